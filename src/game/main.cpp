@@ -1,0 +1,44 @@
+// Varnotel: start-up, then the timed main loop, then the end.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "Graphics.h"
+#include "Random.h"
+#include "SdlPlatform.h"
+#include "Sounds.h"
+#include "TDomino.h"
+#include "TGame.h"
+#include "Time.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto platform = TSdlPlatform::Prepare(argc > 0 ? argv[0] : nullptr, error);
+  if (!platform) {
+    std::fprintf(stderr, "varnotel: %s\n", error.c_str());
+    return 1;
+  }
+  InstallPlatform(platform.get());
+
+  // The game's static data: the pair table first, then the sounds.
+  BuildDominoPairs();
+  LoadSounds();
+
+  SeedRandom(ClockMillis());
+  ApplicationTitle = "Varnotel";
+  if (!OpenGraphics(800, 600, 0, 60, 0)) {
+    // Without a window there is nothing to play; say why once and stop.
+    std::fprintf(stderr, "varnotel: cannot open the window: %s\n", GraphicsError().c_str());
+    return 1;
+  }
+  SetBlend(3);
+
+  auto game = std::make_unique<TGame>();
+  game->InitGame();
+  game->MainLoop();
+  game.reset();
+  // The sounds go before the audio device they play on.
+  UnloadSounds();
+  return 0;
+}

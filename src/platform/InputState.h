@@ -1,0 +1,42 @@
+#pragma once
+
+// Held states and press counts of keys and mouse buttons, as the platform has
+// seen them so far. The backend feeds events in; the input queries read it.
+// Keys are Windows virtual-key codes (27 Escape, 32 Space, 'A'..'Z', '0'..'9',
+// 160/161 left/right Shift); mouse buttons are 1 left, 2 right, 3 middle.
+
+#include <array>
+
+class TInputState {
+ public:
+  static constexpr int KeyCount = 256;
+  static constexpr int ButtonCount = 5;
+
+  // A press counts only on a change from up to down, so key repeat adds nothing.
+  void KeyDown(int key);
+  void KeyUp(int key);
+  void ButtonDown(int button);
+  void ButtonUp(int button);
+  void MouseMoved(int x, int y);
+  void TerminateRequested() { _terminate = true; }
+  // Activation lost or regained: every held state and count is forgotten.
+  void ResetKeysAndButtons();
+
+  bool IsKeyDown(int key) const;
+  bool IsButtonDown(int button) const;
+  // The presses since the previous take, then reset to 0.
+  int TakeKeyHits(int key);
+  int TakeButtonHits(int button);
+  bool TakeTerminate();
+  int MouseX() const { return _mouseX; }
+  int MouseY() const { return _mouseY; }
+
+ private:
+  std::array<bool, KeyCount> _keyDown{};
+  std::array<int, KeyCount> _keyHits{};
+  std::array<bool, ButtonCount> _buttonDown{};
+  std::array<int, ButtonCount> _buttonHits{};
+  int _mouseX = 0;
+  int _mouseY = 0;
+  bool _terminate = false;
+};
