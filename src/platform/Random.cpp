@@ -1,6 +1,6 @@
 #include "Random.h"
 
-#include <cassert>
+#include <utility>
 
 namespace {
 TMersenneRandom defaultSource;
@@ -10,7 +10,8 @@ IRandomSource* current = &defaultSource;
 void TMersenneRandom::Seed(int seed) { _engine.seed(static_cast<uint32_t>(seed)); }
 
 int TMersenneRandom::Next(int low, int high) {
-  assert(high >= low);
+  // Bounds given the wrong way round still mean the same range.
+  if (high < low) std::swap(low, high);
   const uint64_t span = static_cast<uint64_t>(int64_t{high} - int64_t{low}) + 1;
   if (span > 0xFFFFFFFFull) return static_cast<int>(int64_t{low} + _engine());
   // Reject the top partial bucket so every value is equally likely.

@@ -11,7 +11,7 @@ class IRandomSource {
  public:
   virtual ~IRandomSource() = default;
   virtual void Seed(int seed) = 0;
-  // A uniform integer from low to high, both inclusive (high >= low).
+  // A uniform integer from low to high, both inclusive (in either order).
   virtual int Next(int low, int high) = 0;
 };
 
