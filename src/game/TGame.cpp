@@ -1,20 +1,51 @@
 #include "TGame.h"
 
 #include "Graphics.h"
+#include "ImageFont.h"
 #include "Input.h"
+#include "Sounds.h"
+#include "System.h"
+#include "TDominoView.h"
+#include "TGrid.h"
+#include "TGridView.h"
+#include "THudView.h"
+#include "TPlayer.h"
+#include "TPlayerView.h"
 #include "Time.h"
 
 namespace {
 constexpr int KeyEscape = 27;
 constexpr int KeyP = 80;
+constexpr int FontSmoothed = 4;
 }  // namespace
 
 TGame::TGame() = default;
 TGame::~TGame() = default;
 
 int TGame::InitGame() {
+  // Without the font file the built-in 8 by 16 font draws every text.
+  SetImageFont(TImageFont::Load("Resources/Tavrenmoor.ttf", 32, FontSmoothed));
+
+  _player = std::make_unique<TPlayer>();
+  // The cursor reads the pointer relative to the board's top-left corner,
+  // where the drawing origin puts it.
+  auto cursor = std::make_unique<TMouseCursor>();
+  cursor->SetOffset(32, 32);
+  _player->Cursor = std::move(cursor);
+
+  _grid = std::make_unique<TGrid>();
+  _grid->SetPlayer(_player.get());
+
+  _dominoView = std::make_unique<TDominoView>();
+  _gridView = std::make_unique<TGridView>();
+  _gridView->Create(_grid.get(), _dominoView.get());
+  _playerView = TPlayerView::Create(_player.get(), _dominoView.get());
+  _hudView = std::make_unique<THudView>();
+  _hudView->_player = _player.get();
+  _hudView->_grid = _grid.get();
+
   SetClsColor(25, 50, 100);
-  return 0;
+  return PipImage ? 0 : 1;
 }
 
 int TGame::MainLoop() {
@@ -34,9 +65,58 @@ int TGame::MainLoop() {
   return 0;
 }
 
-int TGame::DrawGame() { return 0; }
+int TGame::DrawGame() {
+  _gridView->Draw();
+  _playerView->Draw();
+  _hudView->Draw();
+  return 0;
+}
 
 int TGame::UpdateGame() {
   if (_isPaused != 0) return 0;
+  _player->Update();
+  _grid->Update();
+  if (_player->active) {
+    UpdateActiveDomino();
+  } else if (_grid->IsReady()) {
+    CheckGameOver();
+    // The hand-over: nextActive goes on naming the piece in hand.
+    _player->active = _player->nextActive;
+  }
+  _playerView->Update();
+  _hudView->Update();
+  return 0;
+}
+
+int TGame::CheckGameOver() {
+  if (!_grid->DoLegalMovesExist() || _player->life == 0) {
+    TSystemDriver::Notify("You failed it", 0);
+    _player->life = TPlayer::DefaultLife;
+  }
+  return 0;
+}
+
+int TGame::UpdateActiveDomino() {
+  TCursor& cursor = *_player->Cursor;
+  TDomino& piece = *_player->active;
+  // Taken before this tick's turn; the player view draws with it.
+  _player->_isValidPlay = _grid->IsValidPlacement(cursor.TileX, cursor.TileY, piece);
+
+  if (cursor.Rotate != 0) {
+    piece.Rotate(cursor.Rotate);
+    cursor.Rotate = 0;
+    PlaySound(SoundBlip);
+  }
+
+  if (cursor.WouldPlace != 0) {
+    if (_grid->IsValidPlacement(cursor.TileX, cursor.TileY, piece)) {
+      // The board copies the piece; the hand lets go of it.
+      _grid->PlaceDomino(cursor.TileX, cursor.TileY, piece);
+      _player->SetPlacedDomino();
+      PlaySound(SoundPlace);
+    } else {
+      PlaySound(SoundNoWay);
+    }
+  }
   return 0;
 }

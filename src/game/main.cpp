@@ -35,7 +35,11 @@ int main(int argc, char** argv) {
   SetBlend(3);
 
   auto game = std::make_unique<TGame>();
-  game->InitGame();
+  if (game->InitGame() != 0) {
+    // No tile can be drawn without the strip: the install is broken.
+    std::fprintf(stderr, "varnotel: cannot read the tile strip Resources/Pips.png\n");
+    return 1;
+  }
   game->MainLoop();
   game.reset();
   // The sounds go before the audio device they play on.
