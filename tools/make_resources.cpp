@@ -110,8 +110,12 @@ double SmoothStep(double edge0, double edge1, double v) {
 
 // --- Pip faces -------------------------------------------------------------
 
-constexpr double PipRadius = 6.6;
-constexpr double PipSpacing = 15.0;
+// The board draws a cell at 27/32 of the art's size. There every pip centre
+// lands on a pixel corner and the radius stays clear of single-pixel tips,
+// so in mask mode each pip comes out as the same round spot.
+constexpr double BoardScale = 27.0 / 32.0;
+constexpr double PipSpacing = 13.0 / BoardScale;
+constexpr double PipRadius = 6.45;
 
 struct TPipSpot {
   int column;  // -1, 0, 1 from the centre
