@@ -65,7 +65,8 @@ void DrawRect(float x, float y, float width, float height);
 // Frame `frame` of the image with its top-left corner at (x, y); a missing image,
 // or a frame it does not have, draws nothing.
 void DrawImage(const TImage* image, float x, float y, int frame = 0);
-// The frame stretched to width by height (before scaling).
+// The frame stretched to width by height (before scaling). Blend modes other
+// than 1 blend like 3; a box with no width or height draws nothing.
 void DrawImageRect(const TImage* image, float x, float y, float width, float height, int frame = 0);
 // A line of text in the current font with its top-left corner at (x, y).
 void DrawText(const std::string& text, float x, float y);
@@ -85,6 +86,8 @@ struct TDrawState {
   float originX = 0.0f, originY = 0.0f;
 };
 
+// Positions and sizes are as passed, before scale and origin; an Image call
+// gives the frame's size, a Text call the line's unscaled width and height.
 struct TDrawCall {
   enum class Kind { Cls, Rect, Image, ImageRect, Text };
   Kind kind = Kind::Rect;

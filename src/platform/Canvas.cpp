@@ -1,0 +1,315 @@
+#include "Canvas.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+// Boxes reaching further than this draw nothing: they could only come from a
+// broken caller, and keeping coordinates this small keeps every conversion defined.
+constexpr double FarEdge = 1e9;
+
+// A resampled picture bigger than this is drawn straight from the art, not kept.
+constexpr int MaxCachedPixels = 256 * 256;
+constexpr size_t MaxCacheBytes = 32u << 20;
+
+// round(x / 255) for 0 <= x <= 65152.
+inline uint32_t Div255(uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+inline uint32_t Channel(uint32_t pixel, int shift) { return (pixel >> shift) & 255u; }
+
+int ClampByte(int v) { return std::clamp(v, 0, 255); }
+
+// The smallest art alpha (0..255) that, times `alpha`, reaches one half; 256 when none does.
+uint32_t MaskThreshold(float alpha) {
+  const double a = alpha;
+  if (!(a > 0.0)) return 256;
+  double t = std::ceil(127.5 / a);
+  if (t > 256.0) return 256;
+  int threshold = static_cast<int>(t);
+  while (threshold > 0 && (threshold - 1) * a >= 127.5) --threshold;
+  while (threshold < 256 && threshold * a < 127.5) ++threshold;
+  return static_cast<uint32_t>(threshold);
+}
+
+uint32_t AlphaByte(float alpha) {
+  if (!(alpha > 0.0f)) return 0;
+  if (alpha >= 1.0f) return 255;
+  return static_cast<uint32_t>(std::lround(alpha * 255.0f));
+}
+
+// Where one axis of the destination samples the art: for each destination
+// pixel, the two texels to mix and the weight (0..256) of the second.
+struct TAxis {
+  std::vector<int> first;
+  std::vector<int> second;
+  std::vector<uint32_t> weight;
+
+  void Build(int artSize, bool filtered, double phase, double step, int64_t from, int count) {
+    first.resize(count);
+    second.resize(count);
+    weight.resize(count);
+    const int last = artSize - 1;
+    for (int k = 0; k < count; ++k) {
+      const double centre = (static_cast<double>(from + k) + 0.5 - phase) * step;
+      if (!filtered) {
+        const int t =
+            static_cast<int>(std::clamp(std::floor(centre), 0.0, static_cast<double>(last)));
+        first[k] = second[k] = t;
+        weight[k] = 0;
+        continue;
+      }
+      const double u = centre - 0.5;
+      if (u <= 0.0 || u >= last) {
+        first[k] = second[k] = u <= 0.0 ? 0 : last;
+        weight[k] = 0;
+        continue;
+      }
+      int t = static_cast<int>(std::floor(u));
+      int w = static_cast<int>(std::lround((u - t) * 256.0));
+      if (w == 256) ++t, w = 0;
+      first[k] = t;
+      second[k] = std::min(t + 1, last);
+      weight[k] = static_cast<uint32_t>(w);
+    }
+  }
+};
+
+inline uint32_t Mix(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx,
+                    uint32_t fy, int shift) {
+  const uint32_t top = Channel(p00, shift) * (256 - fx) + Channel(p01, shift) * fx;
+  const uint32_t bottom = Channel(p10, shift) * (256 - fx) + Channel(p11, shift) * fx;
+  return (top * (256 - fy) + bottom * fy + 32768) >> 16;
+}
+
+}  // namespace
+
+uint64_t NewArtId() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
+}
+
+uint32_t Premultiply(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  return (uint32_t(a) << 24) | (Div255(uint32_t(r) * a) << 16) | (Div255(uint32_t(g) * a) << 8) |
+         Div255(uint32_t(b) * a);
+}
+
+// A draw's box snapped to the pixel grid: the pixel of its first column and
+// row, how many it covers, and where the box's edge lies from that pixel's
+// left (or top) edge, in (-0.5, 0.5].
+struct TCanvas::TBox {
+  int64_t left, top;
+  int64_t cols, rows;
+  double phaseX, phaseY;
+  double stepX, stepY;  // art texels per destination pixel
+
+  static bool Make(const TArt& art, double x, double y, double w, double h, TBox& box) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h))
+      return false;
+    if (std::fabs(x) > FarEdge || std::fabs(y) > FarEdge || std::fabs(x + w) > FarEdge ||
+        std::fabs(y + h) > FarEdge)
+      return false;
+    if (!(w > 0.0) || !(h > 0.0)) return false;
+    box.left = static_cast<int64_t>(std::ceil(x - 0.5));
+    box.top = static_cast<int64_t>(std::ceil(y - 0.5));
+    box.cols = static_cast<int64_t>(std::ceil(x + w - 0.5)) - box.left;
+    box.rows = static_cast<int64_t>(std::ceil(y + h - 0.5)) - box.top;
+    box.phaseX = x - static_cast<double>(box.left);
+    box.phaseY = y - static_cast<double>(box.top);
+    box.stepX = art.width / w;
+    box.stepY = art.height / h;
+    return box.cols > 0 && box.rows > 0;
+  }
+};
+
+// Art resampled to destination pixels, untinted: premultiplied colour for
+// blending, and straight colour with the alpha on top for the mask, whose
+// opaque pixels show the art's own colour however faint its alpha.
+struct TCanvas::TSampled {
+  int cols = 0, rows = 0;
+  std::vector<uint32_t> premultiplied;
+  std::vector<uint32_t> straight;
+  // Per row, the columns [spanBegin, spanEnd) outside which alpha is 0.
+  std::vector<int> spanBegin, spanEnd;
+
+  size_t Bytes() const { return premultiplied.size() * 8 + spanBegin.size() * 8; }
+
+  // Rows [row0, row0 + rows) by columns [col0, col0 + cols) of the box.
+  void Fill(const TArt& art, const TBox& box, int64_t col0, int colCount, int64_t row0,
+            int rowCount) {
+    cols = colCount;
+    rows = rowCount;
+    premultiplied.assign(size_t(cols) * rows, 0);
+    straight.assign(size_t(cols) * rows, 0);
+    spanBegin.assign(rows, 0);
+    spanEnd.assign(rows, 0);
+    TAxis xs, ys;
+    xs.Build(art.width, art.filtered, box.phaseX, box.stepX, col0, cols);
+    ys.Build(art.height, art.filtered, box.phaseY, box.stepY, row0, rows);
+    for (int r = 0; r < rows; ++r) {
+      const uint32_t* upper = art.pixels + size_t(ys.first[r]) * art.width;
+      const uint32_t* lower = art.pixels + size_t(ys.second[r]) * art.width;
+      const uint32_t fy = ys.weight[r];
+      uint32_t* pre = &premultiplied[size_t(r) * cols];
+      uint32_t* str = &straight[size_t(r) * cols];
+      int begin = cols, end = 0;
+      for (int c = 0; c < cols; ++c) {
+        const uint32_t p00 = upper[xs.first[c]], p01 = upper[xs.second[c]];
+        const uint32_t p10 = lower[xs.first[c]], p11 = lower[xs.second[c]];
+        const uint32_t fx = xs.weight[c];
+        const uint32_t a = Mix(p00, p01, p10, p11, fx, fy, 24);
+        if (a == 0) continue;
+        const uint32_t red = Mix(p00, p01, p10, p11, fx, fy, 16);
+        const uint32_t green = Mix(p00, p01, p10, p11, fx, fy, 8);
+        const uint32_t blue = Mix(p00, p01, p10, p11, fx, fy, 0);
+        pre[c] = (a << 24) | (red << 16) | (green << 8) | blue;
+        auto unmultiply = [a](uint32_t v) {
+          return std::min<uint32_t>(255, (v * 255 + a / 2) / a);
+        };
+        str[c] = (a << 24) | (unmultiply(red) << 16) | (unmultiply(green) << 8) | unmultiply(blue);
+        begin = std::min(begin, c);
+        end = c + 1;
+      }
+      spanBegin[r] = begin < end ? begin : 0;
+      spanEnd[r] = end;
+    }
+  }
+};
+
+struct TCanvas::TCache {
+  struct TKey {
+    uint64_t id;
+    bool filtered;
+    double w, h, phaseX, phaseY;
+    bool operator==(const TKey&) const = default;
+  };
+  struct THash {
+    size_t operator()(const TKey& k) const {
+      size_t h = std::hash<uint64_t>()(k.id) ^ (k.filtered ? 0x9e3779b9u : 0u);
+      for (double d : {k.w, k.h, k.phaseX, k.phaseY}) h = h * 1000003u ^ std::hash<double>()(d);
+      return h;
+    }
+  };
+  std::unordered_map<TKey, TSampled, THash> entries;
+  size_t bytes = 0;
+};
+
+TCanvas::TCanvas(int width, int height)
+    : _width(std::max(width, 0)),
+      _height(std::max(height, 0)),
+      _pixels(size_t(_width) * _height, 0),
+      _cache(std::make_unique<TCache>()),
+      _scratch(std::make_unique<TSampled>()) {}
+
+TCanvas::~TCanvas() = default;
+
+uint32_t TCanvas::PixelAt(int x, int y) const {
+  assert(x >= 0 && x < _width && y >= 0 && y < _height);
+  return _pixels[size_t(y) * _width + x];
+}
+
+void TCanvas::Clear(uint32_t xrgb) { std::fill(_pixels.begin(), _pixels.end(), xrgb & 0xFFFFFFu); }
+
+void TCanvas::FillRect(float x, float y, float w, float h, const TPaint& paint) {
+  const TArt unit{0, 1, 1, nullptr, false};
+  TBox box;
+  if (!TBox::Make(unit, x, y, w, h, box)) return;
+  const int64_t x0 = std::max<int64_t>(box.left, 0),
+                x1 = std::min<int64_t>(box.left + box.cols, _width);
+  const int64_t y0 = std::max<int64_t>(box.top, 0),
+                y1 = std::min<int64_t>(box.top + box.rows, _height);
+  if (x0 >= x1 || y0 >= y1) return;
+
+  const uint32_t r = ClampByte(paint.r), g = ClampByte(paint.g), b = ClampByte(paint.b);
+  uint32_t alpha = AlphaByte(paint.alpha);
+  if (paint.blend == MaskBlend) alpha = paint.alpha >= 0.5f ? 255 : 0;
+  if (alpha == 0) return;
+  const uint32_t solid = (r << 16) | (g << 8) | b;
+  const uint32_t inverse = 255 - alpha;
+  const uint32_t kr = r * alpha, kg = g * alpha, kb = b * alpha;
+  for (int64_t py = y0; py < y1; ++py) {
+    uint32_t* row = &_pixels[size_t(py) * _width];
+    if (alpha == 255) {
+      std::fill(row + x0, row + x1, solid);
+      continue;
+    }
+    for (int64_t px = x0; px < x1; ++px) {
+      const uint32_t d = row[px];
+      row[px] = (Div255(kr + Channel(d, 16) * inverse) << 16) |
+                (Div255(kg + Channel(d, 8) * inverse) << 8) | Div255(kb + Channel(d, 0) * inverse);
+    }
+  }
+}
+
+void TCanvas::DrawArt(const TArt& art, float x, float y, float w, float h, const TPaint& paint) {
+  if (!art.pixels || art.width <= 0 || art.height <= 0) return;
+  TBox box;
+  if (!TBox::Make(art, x, y, w, h, box)) return;
+  const int64_t x0 = std::max<int64_t>(box.left, 0),
+                x1 = std::min<int64_t>(box.left + box.cols, _width);
+  const int64_t y0 = std::max<int64_t>(box.top, 0),
+                y1 = std::min<int64_t>(box.top + box.rows, _height);
+  if (x0 >= x1 || y0 >= y1) return;
+
+  const bool whole =
+      x0 == box.left && x1 == box.left + box.cols && y0 == box.top && y1 == box.top + box.rows;
+  if (whole && box.cols * box.rows <= MaxCachedPixels) {
+    const TCache::TKey key{art.id, art.filtered, w, h, box.phaseX, box.phaseY};
+    auto found = _cache->entries.find(key);
+    if (found == _cache->entries.end()) {
+      if (_cache->bytes > MaxCacheBytes) {
+        _cache->entries.clear();
+        _cache->bytes = 0;
+      }
+      found = _cache->entries.emplace(key, TSampled()).first;
+      found->second.Fill(art, box, 0, static_cast<int>(box.cols), 0, static_cast<int>(box.rows));
+      _cache->bytes += found->second.Bytes();
+    }
+    Blit(found->second, static_cast<int>(x0), static_cast<int>(y0), paint);
+    return;
+  }
+  _scratch->Fill(art, box, x0 - box.left, static_cast<int>(x1 - x0), y0 - box.top,
+                 static_cast<int>(y1 - y0));
+  Blit(*_scratch, static_cast<int>(x0), static_cast<int>(y0), paint);
+}
+
+void TCanvas::Blit(const TSampled& sampled, int left, int top, const TPaint& paint) {
+  const uint32_t r = ClampByte(paint.r), g = ClampByte(paint.g), b = ClampByte(paint.b);
+  if (paint.blend == MaskBlend) {
+    const uint32_t threshold = MaskThreshold(paint.alpha);
+    if (threshold > 255) return;
+    for (int row = 0; row < sampled.rows; ++row) {
+      const uint32_t* src = &sampled.straight[size_t(row) * sampled.cols];
+      uint32_t* dst = &_pixels[size_t(top + row) * _width + left];
+      for (int c = sampled.spanBegin[row]; c < sampled.spanEnd[row]; ++c) {
+        const uint32_t s = src[c];
+        if ((s >> 24) < threshold) continue;
+        dst[c] = (Div255(Channel(s, 16) * r) << 16) | (Div255(Channel(s, 8) * g) << 8) |
+                 Div255(Channel(s, 0) * b);
+      }
+    }
+    return;
+  }
+  const uint32_t alpha = AlphaByte(paint.alpha);
+  if (alpha == 0) return;
+  const uint32_t kr = Div255(r * alpha), kg = Div255(g * alpha), kb = Div255(b * alpha);
+  for (int row = 0; row < sampled.rows; ++row) {
+    const uint32_t* src = &sampled.premultiplied[size_t(row) * sampled.cols];
+    uint32_t* dst = &_pixels[size_t(top + row) * _width + left];
+    for (int c = sampled.spanBegin[row]; c < sampled.spanEnd[row]; ++c) {
+      const uint32_t s = src[c];
+      const uint32_t inverse = 255 - Div255((s >> 24) * alpha);
+      const uint32_t d = dst[c];
+      dst[c] = (Div255(Channel(s, 16) * kr + Channel(d, 16) * inverse) << 16) |
+               (Div255(Channel(s, 8) * kg + Channel(d, 8) * inverse) << 8) |
+               Div255(Channel(s, 0) * kb + Channel(d, 0) * inverse);
+    }
+  }
+}

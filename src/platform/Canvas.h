@@ -1,0 +1,83 @@
+#pragma once
+
+// The framebuffer every drawing call lands in, and the rasteriser that fills
+// it: clears, filled rectangles and stretched art (image frames and glyphs),
+// tinted, faded and blended the way the game's drawing state asks. It is
+// written by hand because no library offers the mask blend with this state model.
+//
+// Geometry is in canvas pixels, already scaled and moved by the origin. A
+// pixel is covered when its centre (x + 0.5, y + 0.5) lies inside the
+// half-open destination box [x, x + w) by [y, y + h); nothing is antialiased.
+// Art is sampled at the pixel centre mapped back into the art,
+// u = (px + 0.5 - x) * artWidth / w - 0.5, bilinearly for filtered art and at
+// the nearest texel otherwise, clamped to the art's edge (a frame never bleeds
+// into its neighbour). Everything outside the canvas is clipped.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Pixels of one picture to draw: premultiplied 0xAARRGGBB, row by row. The id
+// names the pixels for the canvas's cache of resampled art: give every
+// distinct picture its own (NewArtId) and never reuse one for other pixels.
+struct TArt {
+  uint64_t id = 0;
+  int width = 0;
+  int height = 0;
+  const uint32_t* pixels = nullptr;
+  bool filtered = true;
+};
+
+uint64_t NewArtId();
+
+// Premultiplies a straight-alpha colour.
+uint32_t Premultiply(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
+// How a draw lands on the canvas. Colour channels 0..255 tint art and fill
+// rectangles; alpha 0..1 multiplies the art's alpha. Blend 1 (mask) writes
+// the tinted colour opaque wherever the art's filtered alpha times `alpha` is
+// at least one half and leaves every other pixel alone; any other blend is
+// source-over alpha blending.
+struct TPaint {
+  int r = 255, g = 255, b = 255;
+  float alpha = 1.0f;
+  int blend = 3;
+};
+
+class TCanvas {
+ public:
+  static constexpr int MaskBlend = 1;
+  static constexpr int AlphaBlend = 3;
+
+  TCanvas(int width, int height);
+  ~TCanvas();
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  int Width() const { return _width; }
+  int Height() const { return _height; }
+  // 0x00RRGGBB pixels, row by row, Pitch() bytes from one row to the next.
+  const uint32_t* Pixels() const { return _pixels.data(); }
+  int Pitch() const { return _width * static_cast<int>(sizeof(uint32_t)); }
+  // The pixel at (x, y), which must lie on the canvas.
+  uint32_t PixelAt(int x, int y) const;
+
+  void Clear(uint32_t xrgb);
+  // The box filled with exactly the paint's colour (faded and blended).
+  void FillRect(float x, float y, float w, float h, const TPaint& paint);
+  // The art stretched over the box. An empty or inverted box draws nothing.
+  void DrawArt(const TArt& art, float x, float y, float w, float h, const TPaint& paint);
+
+ private:
+  struct TBox;
+  struct TSampled;
+  struct TCache;
+
+  void Blit(const TSampled& sampled, int left, int top, const TPaint& paint);
+
+  int _width;
+  int _height;
+  std::vector<uint32_t> _pixels;
+  std::unique_ptr<TCache> _cache;
+  std::unique_ptr<TSampled> _scratch;
+};

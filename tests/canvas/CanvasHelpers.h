@@ -1,0 +1,55 @@
+#pragma once
+
+// Small art and colour helpers shared by the canvas tests.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+
+inline uint32_t Rgb(int r, int g, int b) {
+  return (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+}
+
+inline std::string Hex(uint32_t pixel) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%06X", pixel);
+  return text;
+}
+
+// Each channel within `tolerance` of the expected one.
+inline ::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance) {
+  for (int shift : {16, 8, 0}) {
+    const int a = (actual >> shift) & 255, e = (expected >> shift) & 255;
+    if (std::abs(a - e) > tolerance)
+      return ::testing::AssertionFailure()
+             << Hex(actual) << " is not within " << tolerance << " of " << Hex(expected);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Art made from straight 0xRRGGBBAA pixels, row by row.
+struct TTestArt {
+  std::vector<uint32_t> pixels;
+  TArt art;
+
+  TTestArt(int width, int height, const std::vector<uint32_t>& rgba, bool filtered = true)
+      : art{NewArtId(), width, height, nullptr, filtered} {
+    for (uint32_t p : rgba)
+      pixels.push_back(
+          Premultiply(uint8_t(p >> 24), uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)));
+    art.pixels = pixels.data();
+  }
+};
+
+// Pixels of one canvas row, [x0, x1).
+inline std::vector<uint32_t> Row(const TCanvas& canvas, int y, int x0, int x1) {
+  std::vector<uint32_t> row;
+  for (int x = x0; x < x1; ++x) row.push_back(canvas.PixelAt(x, y));
+  return row;
+}
