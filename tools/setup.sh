@@ -9,7 +9,7 @@ packages=(
   libpng-dev zlib1g-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core console-setup-linux
-  xvfb xauth xdotool x11-utils xautomation imagemagick
+  xvfb xauth xfonts-base xdotool x11-utils xautomation imagemagick
 )
 
 missing=()

@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# Plays the real game in a real window under Xvfb, driven by xdotool and checked
+# on screenshots: turning, dropping, pausing, the time limit, the end-of-play
+# notice, quitting, and the sound of a drop (through SDL's disk audio driver).
+#
+# usage: play_test.sh GAME_BINARY [SCREENSHOT_OUT]
+set -euo pipefail
+
+game=$(readlink -f "$1")
+shot_out=${2:-}
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  if [ -n "${KEEP_WORK:-}" ]; then echo "kept $work" >&2; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/game.err" ] && sed 's/^/game: /' "$work/game.err" >&2
+  exit 1
+}
+pass() { echo "ok: $*"; }
+
+# A free display of our own; Xvfb refuses a number already taken.
+for n in $(seq 120 199); do
+  [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  sleep 0.5
+  if kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo -display ":$n" >/dev/null 2>&1; then
+    export DISPLAY=":$n"
+    break
+  fi
+  xvfb_pid=""
+done
+[ -n "$xvfb_pid" ] || fail "no Xvfb display could be started"
+
+# The sanitizers' leak check would also report the X and audio libraries' own
+# allocations at exit; this test is about behaviour.
+export ASAN_OPTIONS=detect_leaks=0
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
+"$game" >"$work/game.out" 2>"$work/game.err" &
+game_pid=$!
+
+wid=""
+for _ in $(seq 1 100); do
+  wid=$(xdotool search --name '^Varnotel$' 2>/dev/null | head -n1 || true)
+  [ -n "$wid" ] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended at start-up"
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window named Varnotel"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+win_x=$X
+win_y=$Y
+sleep 0.2
+
+# Screen position of a point given in the game's drawing coordinates (origin (32, 32)).
+sx() { echo $((win_x + 32 + $1)); }
+sy() { echo $((win_y + 32 + $1)); }
+cell_x() { sx $((54 * $1 + 27)); }
+cell_y() { sy $((54 * $1 + 27)); }
+
+shot() { import -window root "$work/$1.png"; }
+# The colour at a screen pixel of a screenshot, as "r,g,b".
+pixel() {
+  convert "$work/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n1 |
+    sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+}
+# A region of a screenshot as a checksum, to tell whether two pictures agree.
+region() { convert "$work/$1.png" -crop "$2" -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
+# A region of the screen now, as a checksum (one quick capture, no file).
+grab() { import -window root -crop "$1" -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
+board_bg="0,32,64"
+
+move_to_cell() { xdotool mousemove "$(cell_x "$1")" "$(cell_y "$2")"; }
+click() {
+  xdotool mousedown 1
+  sleep 0.1  # held across several ticks, or the game does not see it
+  xdotool mouseup 1
+}
+park_pointer() { xdotool mousemove "$(sx 700)" "$(sy 20)"; }
+
+# --- dropping: the first piece goes into the two cells under the ghost -------
+# A double vanishes at once; on an empty board only a double can, so try again
+# elsewhere in that (rare) case.
+placed=""
+for col in 0 1 2; do
+  move_to_cell "$col" 7
+  sleep 0.2
+  click
+  park_pointer
+  sleep 0.4
+  shot drop
+  first=$(pixel drop "$(cell_x "$col")" "$(cell_y 7)")
+  second=$(pixel drop "$(cell_x "$col")" "$(cell_y 6)")
+  if [ "$first" != "$board_bg" ] && [ "$second" != "$board_bg" ]; then
+    placed=$col
+    break
+  fi
+done
+[ -n "$placed" ] || fail "no drop left a piece in the cells under the ghost"
+pass "a click puts the piece into the two cells under the ghost (column $placed)"
+
+[ "$(tr -d '\000' <"$work/audio.raw" | wc -c)" -gt 0 ] || fail "the drop made no sound"
+pass "the drop left a non-silent recording"
+
+# --- turning: a fresh piece (its time limit restarted by the drop) -----------
+move_to_cell 5 3
+sleep 0.6
+px=$(cell_x 5)
+py=$(cell_y 3)
+around_piece="162x150+$((px - 81))+$((py - 81))"
+start=$(grab "$around_piece")
+turned_back() {
+  sleep 0.15
+  [ "$(grab "$around_piece")" != "$start" ] || fail "$1 did not turn the piece"
+  xdotool key z
+  sleep 0.15
+  [ "$(grab "$around_piece")" = "$start" ] || fail "Z did not turn back after $1"
+}
+xdotool key x
+turned_back "X"
+xdotool key space
+turned_back "Space"
+xdotool click 3
+turned_back "the right button"
+pass "X, Space and the right button turn the piece, Z turns it back"
+
+# --- pause -------------------------------------------------------------------
+xdotool key p
+sleep 0.3
+shot pause1
+sleep 1
+shot pause2
+window="800x600+$win_x+$win_y"
+[ "$(region pause1 "$window")" = "$(region pause2 "$window")" ] || fail "the picture moved while paused"
+xdotool key p
+sleep 1
+shot resumed
+[ "$(region pause2 "$window")" != "$(region resumed "$window")" ] || fail "P did not resume"
+pass "P pauses (the picture stands still) and P resumes"
+
+# --- the time limit takes a life ---------------------------------------------
+# The life squares stand at x = 30, 40, ... 70 (drawing coordinates), y = 486.
+count_lives() {
+  local n=0 i
+  for i in 1 2 3 4 5; do
+    [ "$(pixel "$1" "$(sx $((24 + 10 * i)))" "$(sy 490)")" = "255,255,255" ] && n=$((n + 1))
+  done
+  echo "$n"
+}
+shot lives-before
+before=$(count_lives lives-before)
+[ "$before" -ge 4 ] || fail "expected four or five life squares, saw $before"
+sleep 6
+shot lives-after
+after=$(count_lives lives-after)
+[ "$after" -lt "$before" ] || fail "a piece left past its time limit kept every life ($before, then $after)"
+pass "a piece left in hand past its time limit takes away a life square ($before, then $after)"
+if [ -n "$shot_out" ]; then
+  convert "$work/lives-before.png" -crop "$window" +repage "$shot_out"
+fi
+
+# --- life runs out: the notice, closed, and play goes on ---------------------
+box=""
+for _ in $(seq 1 90); do
+  box=$(xwininfo -root -children | awk '/"Varnotel"/ {print $1}' | grep -v -i "^$(printf '0x%x' "$wid")$" | head -n1 || true)
+  [ -n "$box" ] && break
+  sleep 1
+done
+[ -n "$box" ] || fail "no 'You failed it' box when life ran out"
+xdotool key --window "$box" Return
+sleep 0.5
+xwininfo -root -children | grep -q "^ *$box " && fail "the box did not close"
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended with the notice"
+shot after-notice
+sleep 0.5
+shot after-notice2
+[ "$(region after-notice "$window")" != "$(region after-notice2 "$window")" ] || fail "play did not go on"
+pass "the notice appears when life runs out, closes, and play goes on"
+
+# --- Escape ends the game with status 0 --------------------------------------
+xdotool keydown Escape
+status=0
+for _ in $(seq 1 50); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+xdotool keyup Escape
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "Escape ended the game with status $status"
+pass "Escape ends the game with status 0"
+echo "1 passed, 0 failed"
