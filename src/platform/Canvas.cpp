@@ -16,6 +16,7 @@ constexpr double FarEdge = 1e9;
 // A resampled picture bigger than this is drawn straight from the art, not kept.
 constexpr int MaxCachedPixels = 256 * 256;
 constexpr size_t MaxCacheBytes = 32u << 20;
+constexpr size_t MaxPaintsPerArt = 32;
 
 // round(x / 255) for 0 <= x <= 65152.
 inline uint32_t Div255(uint32_t x) {
@@ -129,17 +130,49 @@ struct TCanvas::TBox {
   }
 };
 
+// Sampled art as one paint puts it on the canvas: the pixels tinted and faded
+// once, and cut into runs that are either copied whole (opaque, and every
+// pixel the mask draws) or blended over what is there; pixels the paint
+// leaves alone are in no run. Drawing is then little more than copying.
+struct TCanvas::TPainted {
+  struct TRun {
+    int row, begin, end;
+    bool blends;
+  };
+  uint64_t key = 0;
+  int cols = 0;
+  std::vector<uint32_t> pixels;  // 0x00RRGGBB, premultiplied where they blend
+  std::vector<uint8_t> inverse;  // 255 - alpha, where they blend
+  std::vector<TRun> runs;
+
+  size_t Bytes() const { return pixels.size() * 5 + runs.size() * sizeof(TRun); }
+
+  // What is kept apart: the mode, the tint and how the alpha is applied. No key
+  // when the paint draws nothing at all.
+  static bool KeyOf(const TPaint& paint, uint64_t& key) {
+    const uint64_t tint = (uint64_t(ClampByte(paint.r)) << 16) |
+                          (uint64_t(ClampByte(paint.g)) << 8) | ClampByte(paint.b);
+    const bool mask = paint.blend == MaskBlend;
+    const uint32_t level = mask ? MaskThreshold(paint.alpha) : AlphaByte(paint.alpha);
+    if (mask ? level > 255 : level == 0) return false;
+    key = (uint64_t(mask) << 40) | (uint64_t(level) << 24) | tint;
+    return true;
+  }
+
+  void Make(const TSampled& sampled, uint64_t paintKey);
+};
+
 // Art resampled to destination pixels, untinted: premultiplied colour for
 // blending, and straight colour with the alpha on top for the mask, whose
-// opaque pixels show the art's own colour however faint its alpha.
+// opaque pixels show the art's own colour however faint its alpha. It keeps
+// what the paints drawn with it made of it.
 struct TCanvas::TSampled {
   int cols = 0, rows = 0;
   std::vector<uint32_t> premultiplied;
   std::vector<uint32_t> straight;
-  // Per row, the columns [spanBegin, spanEnd) outside which alpha is 0.
-  std::vector<int> spanBegin, spanEnd;
+  std::vector<TPainted> painted;
 
-  size_t Bytes() const { return premultiplied.size() * 8 + spanBegin.size() * 8; }
+  size_t Bytes() const { return premultiplied.size() * 8; }
 
   // Rows [row0, row0 + rows) by columns [col0, col0 + cols) of the box.
   void Fill(const TArt& art, const TBox& box, int64_t col0, int colCount, int64_t row0,
@@ -148,8 +181,7 @@ struct TCanvas::TSampled {
     rows = rowCount;
     premultiplied.assign(size_t(cols) * rows, 0);
     straight.assign(size_t(cols) * rows, 0);
-    spanBegin.assign(rows, 0);
-    spanEnd.assign(rows, 0);
+    painted.clear();
     TAxis xs, ys;
     xs.Build(art.width, art.filtered, box.phaseX, box.stepX, col0, cols);
     ys.Build(art.height, art.filtered, box.phaseY, box.stepY, row0, rows);
@@ -159,7 +191,6 @@ struct TCanvas::TSampled {
       const uint32_t fy = ys.weight[r];
       uint32_t* pre = &premultiplied[size_t(r) * cols];
       uint32_t* str = &straight[size_t(r) * cols];
-      int begin = cols, end = 0;
       for (int c = 0; c < cols; ++c) {
         const uint32_t p00 = upper[xs.first[c]], p01 = upper[xs.second[c]];
         const uint32_t p10 = lower[xs.first[c]], p11 = lower[xs.second[c]];
@@ -174,14 +205,53 @@ struct TCanvas::TSampled {
           return std::min<uint32_t>(255, (v * 255 + a / 2) / a);
         };
         str[c] = (a << 24) | (unmultiply(red) << 16) | (unmultiply(green) << 8) | unmultiply(blue);
-        begin = std::min(begin, c);
-        end = c + 1;
       }
-      spanBegin[r] = begin < end ? begin : 0;
-      spanEnd[r] = end;
     }
   }
 };
+
+void TCanvas::TPainted::Make(const TSampled& sampled, uint64_t paintKey) {
+  key = paintKey;
+  cols = sampled.cols;
+  const bool mask = (key >> 40) & 1;
+  const uint32_t level = (key >> 24) & 0xFFFF;
+  const uint32_t r = (key >> 16) & 255, g = (key >> 8) & 255, b = key & 255;
+  const uint32_t kr = Div255(r * level), kg = Div255(g * level), kb = Div255(b * level);
+  const size_t count = sampled.premultiplied.size();
+  pixels.assign(count, 0);
+  inverse.assign(count, 0);
+  runs.clear();
+  for (int row = 0; row < sampled.rows; ++row) {
+    enum { Skip, Copy, Blend } open = Skip;
+    for (int c = 0; c < sampled.cols; ++c) {
+      const size_t at = size_t(row) * sampled.cols + c;
+      auto kind = Skip;
+      if (mask) {
+        const uint32_t s = sampled.straight[at];
+        if ((s >> 24) >= level) {
+          kind = Copy;
+          pixels[at] = (Div255(Channel(s, 16) * r) << 16) | (Div255(Channel(s, 8) * g) << 8) |
+                       Div255(Channel(s, 0) * b);
+        }
+      } else {
+        // Faded alpha and colour round alike, so colour + what shows through never passes 255.
+        const uint32_t s = sampled.premultiplied[at];
+        const uint32_t a = Div255((s >> 24) * level);
+        if (a > 0) {
+          kind = a == 255 ? Copy : Blend;
+          pixels[at] = (Div255(Channel(s, 16) * kr) << 16) | (Div255(Channel(s, 8) * kg) << 8) |
+                       Div255(Channel(s, 0) * kb);
+          inverse[at] = uint8_t(255 - a);
+        }
+      }
+      if (kind != open) {
+        if (kind != Skip) runs.push_back({row, c, c, kind == Blend});
+        open = kind;
+      }
+      if (kind != Skip) runs.back().end = c + 1;
+    }
+  }
+}
 
 struct TCanvas::TCache {
   struct TKey {
@@ -206,7 +276,8 @@ TCanvas::TCanvas(int width, int height)
       _height(std::max(height, 0)),
       _pixels(size_t(_width) * _height, 0),
       _cache(std::make_unique<TCache>()),
-      _scratch(std::make_unique<TSampled>()) {}
+      _scratch(std::make_unique<TSampled>()),
+      _scratchPainted(std::make_unique<TPainted>()) {}
 
 TCanvas::~TCanvas() = default;
 
@@ -250,6 +321,8 @@ void TCanvas::FillRect(float x, float y, float w, float h, const TPaint& paint) 
 
 void TCanvas::DrawArt(const TArt& art, float x, float y, float w, float h, const TPaint& paint) {
   if (!art.pixels || art.width <= 0 || art.height <= 0) return;
+  uint64_t paintKey;
+  if (!TPainted::KeyOf(paint, paintKey)) return;
   TBox box;
   if (!TBox::Make(art, x, y, w, h, box)) return;
   const int64_t x0 = std::max<int64_t>(box.left, 0),
@@ -260,56 +333,59 @@ void TCanvas::DrawArt(const TArt& art, float x, float y, float w, float h, const
 
   const bool whole =
       x0 == box.left && x1 == box.left + box.cols && y0 == box.top && y1 == box.top + box.rows;
-  if (whole && box.cols * box.rows <= MaxCachedPixels) {
-    const TCache::TKey key{art.id, art.filtered, w, h, box.phaseX, box.phaseY};
-    auto found = _cache->entries.find(key);
-    if (found == _cache->entries.end()) {
-      if (_cache->bytes > MaxCacheBytes) {
-        _cache->entries.clear();
-        _cache->bytes = 0;
-      }
-      found = _cache->entries.emplace(key, TSampled()).first;
-      found->second.Fill(art, box, 0, static_cast<int>(box.cols), 0, static_cast<int>(box.rows));
-      _cache->bytes += found->second.Bytes();
-    }
-    Blit(found->second, static_cast<int>(x0), static_cast<int>(y0), paint);
+  if (!whole || box.cols * box.rows > MaxCachedPixels) {
+    _scratch->Fill(art, box, x0 - box.left, static_cast<int>(x1 - x0), y0 - box.top,
+                   static_cast<int>(y1 - y0));
+    _scratchPainted->Make(*_scratch, paintKey);
+    Blit(*_scratchPainted, static_cast<int>(x0), static_cast<int>(y0));
     return;
   }
-  _scratch->Fill(art, box, x0 - box.left, static_cast<int>(x1 - x0), y0 - box.top,
-                 static_cast<int>(y1 - y0));
-  Blit(*_scratch, static_cast<int>(x0), static_cast<int>(y0), paint);
+  const TCache::TKey key{art.id, art.filtered, w, h, box.phaseX, box.phaseY};
+  auto found = _cache->entries.find(key);
+  if (found == _cache->entries.end()) {
+    if (_cache->bytes > MaxCacheBytes) {
+      _cache->entries.clear();
+      _cache->bytes = 0;
+    }
+    found = _cache->entries.emplace(key, TSampled()).first;
+    found->second.Fill(art, box, 0, static_cast<int>(box.cols), 0, static_cast<int>(box.rows));
+    _cache->bytes += found->second.Bytes();
+  }
+  std::vector<TPainted>& painted = found->second.painted;
+  auto paintedHere = std::find_if(painted.begin(), painted.end(),
+                                  [&](const TPainted& p) { return p.key == paintKey; });
+  if (paintedHere == painted.end()) {
+    // A fading draw makes a new paint every frame: keep only the recent ones.
+    if (painted.size() >= MaxPaintsPerArt) {
+      for (const TPainted& p : painted) _cache->bytes -= std::min(_cache->bytes, p.Bytes());
+      painted.clear();
+    }
+    painted.emplace_back().Make(found->second, paintKey);
+    _cache->bytes += painted.back().Bytes();
+    paintedHere = painted.end() - 1;
+  }
+  Blit(*paintedHere, static_cast<int>(x0), static_cast<int>(y0));
 }
 
-void TCanvas::Blit(const TSampled& sampled, int left, int top, const TPaint& paint) {
-  const uint32_t r = ClampByte(paint.r), g = ClampByte(paint.g), b = ClampByte(paint.b);
-  if (paint.blend == MaskBlend) {
-    const uint32_t threshold = MaskThreshold(paint.alpha);
-    if (threshold > 255) return;
-    for (int row = 0; row < sampled.rows; ++row) {
-      const uint32_t* src = &sampled.straight[size_t(row) * sampled.cols];
-      uint32_t* dst = &_pixels[size_t(top + row) * _width + left];
-      for (int c = sampled.spanBegin[row]; c < sampled.spanEnd[row]; ++c) {
-        const uint32_t s = src[c];
-        if ((s >> 24) < threshold) continue;
-        dst[c] = (Div255(Channel(s, 16) * r) << 16) | (Div255(Channel(s, 8) * g) << 8) |
-                 Div255(Channel(s, 0) * b);
-      }
+void TCanvas::Blit(const TPainted& painted, int left, int top) {
+  for (const TPainted::TRun& run : painted.runs) {
+    const size_t from = size_t(run.row) * painted.cols;
+    const uint32_t* src = &painted.pixels[from];
+    uint32_t* dst = &_pixels[size_t(top + run.row) * _width + left];
+    if (!run.blends) {
+      std::memcpy(dst + run.begin, src + run.begin, size_t(run.end - run.begin) * sizeof(uint32_t));
+      continue;
     }
-    return;
-  }
-  const uint32_t alpha = AlphaByte(paint.alpha);
-  if (alpha == 0) return;
-  const uint32_t kr = Div255(r * alpha), kg = Div255(g * alpha), kb = Div255(b * alpha);
-  for (int row = 0; row < sampled.rows; ++row) {
-    const uint32_t* src = &sampled.premultiplied[size_t(row) * sampled.cols];
-    uint32_t* dst = &_pixels[size_t(top + row) * _width + left];
-    for (int c = sampled.spanBegin[row]; c < sampled.spanEnd[row]; ++c) {
-      const uint32_t s = src[c];
-      const uint32_t inverse = 255 - Div255((s >> 24) * alpha);
-      const uint32_t d = dst[c];
-      dst[c] = (Div255(Channel(s, 16) * kr + Channel(d, 16) * inverse) << 16) |
-               (Div255(Channel(s, 8) * kg + Channel(d, 8) * inverse) << 8) |
-               Div255(Channel(s, 0) * kb + Channel(d, 0) * inverse);
+    // Source over: the premultiplied colour plus what shows through of the
+    // canvas, red and blue side by side in one word.
+    const uint8_t* inverse = &painted.inverse[from];
+    for (int c = run.begin; c < run.end; ++c) {
+      const uint32_t d = dst[c], through = inverse[c];
+      uint32_t rb = (d & 0xFF00FFu) * through + 0x800080u;
+      rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+      uint32_t g = (d & 0xFF00u) * through + 0x8000u;
+      g = ((g + ((g >> 8) & 0xFF00u)) >> 8) & 0xFF00u;
+      dst[c] = src[c] + rb + g;
     }
   }
 }

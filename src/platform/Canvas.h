@@ -71,13 +71,16 @@ class TCanvas {
  private:
   struct TBox;
   struct TSampled;
+  struct TPainted;
   struct TCache;
 
-  void Blit(const TSampled& sampled, int left, int top, const TPaint& paint);
+  void Blit(const TPainted& painted, int left, int top);
 
   int _width;
   int _height;
   std::vector<uint32_t> _pixels;
   std::unique_ptr<TCache> _cache;
+  // For draws that are clipped or too big to keep.
   std::unique_ptr<TSampled> _scratch;
+  std::unique_ptr<TPainted> _scratchPainted;
 };

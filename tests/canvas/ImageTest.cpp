@@ -6,6 +6,7 @@
 #include "Canvas.h"
 #include "CanvasHelpers.h"
 #include "PngFixtures.h"
+#include "PngWriter.h"
 
 namespace {
 
@@ -230,4 +231,25 @@ TEST(TImageLoad, MalformedTruncatedAndAbsurdPicturesAreRefused) {
   const auto widest = TImage::Load(files.Write("widest.png", grey(TImage::MaxSide, 1)), -1);
   ASSERT_TRUE(widest) << "the largest size allowed loads";
   EXPECT_EQ(widest->Width(), TImage::MaxSide);
+}
+
+TEST(SavePng, WritesTheCanvasAsAPictureThatLoadsBackTheSame) {
+  TCanvas canvas(31, 17);
+  canvas.Clear(Rgb(25, 50, 100));
+  canvas.FillRect(3, 4, 10, 5, TPaint{255, 128, 0, 1.0f, TCanvas::AlphaBlend});
+  canvas.FillRect(20, 2, 5, 12, TPaint{0, 0, 0, 1.0f, TCanvas::AlphaBlend});
+  canvas.FillRect(8, 6, 14, 9, TPaint{200, 10, 90, 0.5f, TCanvas::AlphaBlend});
+  TTempDir files;
+  const std::string path = files.Path("shot.png");
+  ASSERT_TRUE(SavePng(canvas, path));
+  const auto shot = TImage::Load(path, 0);
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->Width(), 31);
+  ASSERT_EQ(shot->Height(), 17);
+  const TArt art = shot->Art(0);
+  for (int y = 0; y < 17; ++y)
+    for (int x = 0; x < 31; ++x)
+      ASSERT_EQ(art.pixels[y * 31 + x], 0xFF000000u | canvas.PixelAt(x, y)) << x << ", " << y;
+
+  EXPECT_FALSE(SavePng(canvas, files.Path("no/such/folder/shot.png")));
 }

@@ -1,0 +1,77 @@
+// A frame of the board as the game draws it: the canvas cleared, then 150
+// tiles of 64 by 64 pixel art at the tile scale, each with its own tint, in
+// the mask mode the board uses and in alpha blending.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Canvas.h"
+
+namespace {
+
+constexpr int Art = 64;
+constexpr float TileScale = 0.84375f;
+constexpr int Tiles = 150;
+
+// A rounded tile with a soft rim, opaque inside and transparent in its corners.
+std::vector<uint32_t> TileArt() {
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < Art; ++y)
+    for (int x = 0; x < Art; ++x) {
+      const float dx = std::fmax(std::fabs(x + 0.5f - 32) - 22, 0.0f);
+      const float dy = std::fmax(std::fabs(y + 0.5f - 32) - 22, 0.0f);
+      const float edge = 9.0f - std::sqrt(dx * dx + dy * dy);
+      const float alpha = std::fmin(std::fmax(edge, 0.0f), 1.0f);
+      const auto shade = static_cast<uint8_t>(200 + (x + y) / 3);
+      pixels.push_back(Premultiply(shade, shade, shade, static_cast<uint8_t>(alpha * 255)));
+    }
+  return pixels;
+}
+
+const int Tints[][3] = {{120, 90, 40}, {140, 110, 60}, {64, 64, 50}, {192, 192, 192},
+                        {128, 64, 0},  {128, 0, 0},    {0, 128, 0}};
+
+// `drift` moves every tile by a fraction of a pixel from frame to frame, so
+// no frame can reuse the art resampled for the one before.
+void DrawFrame(benchmark::State& state, int blend, float drift) {
+  TCanvas canvas(800, 600);
+  const std::vector<uint32_t> pixels = TileArt();
+  const TArt art{NewArtId(), Art, Art, pixels.data(), true};
+  const float size = Art * TileScale;
+  float shift = 0.0f;
+  for (auto _ : state) {
+    canvas.Clear(0x193264);
+    for (int k = 0; k < Tiles; ++k) {
+      const int* tint = Tints[k % 7];
+      const TPaint paint{tint[0], tint[1], tint[2], 1.0f, blend};
+      canvas.DrawArt(art, 54.0f * (k % 14) + shift, 54.0f * (k / 14) + shift, size, size, paint);
+    }
+    shift = drift > 0 ? std::fmod(shift + drift, 1.0f) : 0.0f;
+    benchmark::DoNotOptimize(canvas.Pixels());
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_FrameMask(benchmark::State& state) { DrawFrame(state, TCanvas::MaskBlend, 0); }
+void BM_FrameAlpha(benchmark::State& state) { DrawFrame(state, TCanvas::AlphaBlend, 0); }
+void BM_FrameAlphaMovingTiles(benchmark::State& state) {
+  DrawFrame(state, TCanvas::AlphaBlend, 0.37f);
+}
+
+void BM_Cls(benchmark::State& state) {
+  TCanvas canvas(800, 600);
+  for (auto _ : state) {
+    canvas.Clear(0x193264);
+    benchmark::DoNotOptimize(canvas.Pixels());
+    benchmark::ClobberMemory();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_FrameMask)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameAlpha)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameAlphaMovingTiles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Cls)->Unit(benchmark::kMicrosecond);
