@@ -14,6 +14,11 @@ TEST_F(MeterTest, HealthColoursByBandWithTheBoundsFallingLow) {
     policy.SetColorForValue(row.value, 50000);
     EXPECT_EQ(CurrentColor(), row.color) << row.value;
   }
+  // Exactly at a bound (0.6f and 0.3f times 2^24 are whole numbers): the lower band.
+  policy.SetColorForValue(10066330, 16777216);
+  EXPECT_EQ(CurrentColor(), (TRgb{192, 192, 0}));
+  policy.SetColorForValue(5033165, 16777216);
+  EXPECT_EQ(CurrentColor(), (TRgb{192, 0, 0}));
 }
 
 TEST_F(MeterTest, ConstantPolicyGivesItsColourForEveryValue) {
