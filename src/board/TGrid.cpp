@@ -1,5 +1,7 @@
 #include "TGrid.h"
 
+#include <cassert>
+
 #include "Rotation.h"
 #include "TDomino.h"
 #include "TPlayer.h"
@@ -67,6 +69,7 @@ void TGrid::PlaceDomino(int x, int y, const TDomino& piece) {
   }
   _wait = CascadeWait;
   _placed += 1;
+  assert(_player && "the board is given its player before the first placement");
   _player->IncreaseScore(PointsForPlacement);
 }
 

@@ -68,10 +68,10 @@ class TGrid : public IGrid {
   // placement that IsValidPlacement has just accepted.
   virtual void PlaceDomino(int x, int y, const TDomino& piece);
 
-  // The end-of-move effects of the infection, chosen by the count of pieces placed.
-  virtual void ApplyGridEffects();
   virtual void InfectRandomTile();
   virtual void SpreadInfection();
+  // The end-of-move effects of the infection, chosen by the count of pieces placed.
+  virtual void ApplyGridEffects();
   // 1 if the cell was taken.
   virtual int Infect(int x, int y);
 
@@ -88,11 +88,15 @@ class TGrid : public IGrid {
   virtual int IsReady();
   // One tick of the board: the pending match pass, or the wait and the animations.
   virtual void Update();
+  // The end of a cascade wait: the next step when halves slid, else the end of
+  // the move. A lost piece's wait has no move behind it and ends without one.
   virtual void AdvanceCombo();
 
   // One match pass over _checkAt.
   virtual void CheckMatches();
-  // 1 if cell (x, y) joins a flood seeking value (7 seeks the joker's group).
+  // 1 if cell (x, y) joins a flood seeking value. A joker joins unless its own
+  // partner holds value; a flood seeking 7 refuses every joker, so a joker
+  // never starts a group.
   virtual int TileMatchesValue(int x, int y, int value, int previous);
   // Depth-first flood sharing count over the whole group of one seed.
   virtual int CheckMatch(int x, int y, int value, int& count, int previous);

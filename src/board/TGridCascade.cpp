@@ -3,6 +3,8 @@
 // or, with none, the move ends. The player is busy from the first pass to the
 // end of the move.
 
+#include <cassert>
+
 #include "Sounds.h"
 #include "TGrid.h"
 #include "TPlayer.h"
@@ -14,6 +16,7 @@ constexpr int AllClearBonus = 5000;
 int TGrid::IsReady() { return _wait <= 0 ? 1 : 0; }
 
 void TGrid::Update() {
+  assert(_player && "the board is given its player before its first update");
   if (_player->_lostBlock) _wait = CascadeWait;
   if (_checkAt.IsEmpty()) {
     _wait -= 1;
