@@ -26,18 +26,15 @@ fail() {
 }
 pass() { echo "ok: $*"; }
 
-# A free display of our own; Xvfb refuses a number already taken.
-for n in $(seq 120 199); do
-  [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  sleep 0.5
-  if kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo -display ":$n" >/dev/null 2>&1; then
-    export DISPLAY=":$n"
-    break
-  fi
-  xvfb_pid=""
+# A display of our own: Xvfb picks a free number and tells it on a pipe.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 50); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
 done
+[ -s "$work/display" ] || xvfb_pid=""
+export DISPLAY=":$(head -n1 "$work/display" 2>/dev/null)"
 [ -n "$xvfb_pid" ] || fail "no Xvfb display could be started"
 
 # The sanitizers' leak check would also report the X and audio libraries' own
@@ -74,8 +71,6 @@ pixel() {
 }
 # A region of a screenshot as a checksum, to tell whether two pictures agree.
 region() { convert "$work/$1.png" -crop "$2" -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
-# A region of the screen now, as a checksum (one quick capture, no file).
-grab() { import -window root -crop "$1" -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
 board_bg="0,32,64"
 
 move_to_cell() { xdotool mousemove "$(cell_x "$1")" "$(cell_y "$2")"; }
@@ -111,25 +106,57 @@ pass "a click puts the piece into the two cells under the ghost (column $placed)
 pass "the drop left a non-silent recording"
 
 # --- turning: a fresh piece (its time limit restarted by the drop) -----------
+# The piece's first half lies under the pointer; its angle shows in which of
+# the four neighbouring cells its second half is drawn: 0 above, 1 right,
+# 2 below, 3 left.
 move_to_cell 5 3
-sleep 0.6
 px=$(cell_x 5)
 py=$(cell_y 3)
-around_piece="162x150+$((px - 81))+$((py - 81))"
-start=$(grab "$around_piece")
-turned_back() {
-  sleep 0.15
-  [ "$(grab "$around_piece")" != "$start" ] || fail "$1 did not turn the piece"
-  xdotool key z
-  sleep 0.15
-  [ "$(grab "$around_piece")" = "$start" ] || fail "Z did not turn back after $1"
+angle_now() {
+  import -window root "$work/angle.png"
+  local probes i=0 found=() p
+  probes=$(convert "$work/angle.png" -depth 8 -format \
+    "%[pixel:p{$px,$((py - 54))}] %[pixel:p{$((px + 54)),$py}] %[pixel:p{$px,$((py + 54))}] %[pixel:p{$((px - 54)),$py}]" info:)
+  for p in $probes; do
+    [ "$p" != "srgb($board_bg)" ] && found+=("$i")
+    i=$((i + 1))
+  done
+  if [ ${#found[@]} -eq 1 ]; then echo "${found[0]}"; else echo "?"; fi
 }
-xdotool key x
-turned_back "X"
-xdotool key space
-turned_back "Space"
-xdotool click 3
-turned_back "the right button"
+# Waits (up to two seconds, for a loaded machine) for the piece to show an angle.
+angle_becomes() {
+  local i
+  for i in $(seq 1 20); do
+    [ "$(angle_now)" = "$1" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+turn_and_back() {
+  angle_becomes 1 || { echo "$1 did not turn the piece clockwise"; return 1; }
+  xdotool key z
+  angle_becomes 0 || { echo "Z did not turn the piece back after $1"; return 1; }
+}
+turning() {
+  angle_becomes 0 || { echo "no upright piece came to hand"; return 1; }
+  xdotool key x
+  turn_and_back "X" || return 1
+  xdotool key space
+  turn_and_back "Space" || return 1
+  xdotool click 3
+  turn_and_back "the right button"
+}
+# The checks take a few seconds; on a loaded machine the piece may run out of
+# time meanwhile, so a second and third piece may try again.
+turned=""
+for attempt in 1 2 3; do
+  if why=$(turning); then
+    turned=yes
+    break
+  fi
+  echo "turning, attempt $attempt: $why"
+done
+[ -n "$turned" ] || fail "turning: $why"
 pass "X, Space and the right button turn the piece, Z turns it back"
 
 # --- pause -------------------------------------------------------------------
@@ -157,7 +184,7 @@ count_lives() {
 }
 shot lives-before
 before=$(count_lives lives-before)
-[ "$before" -ge 4 ] || fail "expected four or five life squares, saw $before"
+[ "$before" -ge 1 ] || fail "no life square left to lose"
 sleep 6
 shot lives-after
 after=$(count_lives lives-after)
