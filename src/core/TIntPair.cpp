@@ -15,13 +15,7 @@ TIntPair& TIntPair::Set(float newX, int newY) {
 }
 
 std::string TIntPair::ToString() const {
-  // Appended piece by piece: GCC 12 at -O3 takes the chain of + for overlapping copies.
-  std::string text = "(";
-  text += std::to_string(x);
-  text += ", ";
-  text += std::to_string(y);
-  text += ")";
-  return text;
+  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
 int TIntPair::Swap(TIntPair& other) {
