@@ -35,7 +35,7 @@ const int Tints[][3] = {{120, 90, 40}, {140, 110, 60}, {64, 64, 50}, {192, 192, 
 
 // `drift` moves every tile by a fraction of a pixel from frame to frame, so
 // no frame can reuse the art resampled for the one before.
-void DrawFrame(benchmark::State& state, int blend, float drift) {
+void DrawFrame(benchmark::State& state, int blend, float drift, float alpha = 1.0f) {
   TCanvas canvas(800, 600);
   const std::vector<uint32_t> pixels = TileArt();
   const TArt art{NewArtId(), Art, Art, pixels.data(), true};
@@ -45,7 +45,7 @@ void DrawFrame(benchmark::State& state, int blend, float drift) {
     canvas.Clear(0x193264);
     for (int k = 0; k < Tiles; ++k) {
       const int* tint = Tints[k % 7];
-      const TPaint paint{tint[0], tint[1], tint[2], 1.0f, blend};
+      const TPaint paint{tint[0], tint[1], tint[2], alpha, blend};
       canvas.DrawArt(art, 54.0f * (k % 14) + shift, 54.0f * (k / 14) + shift, size, size, paint);
     }
     shift = drift > 0 ? std::fmod(shift + drift, 1.0f) : 0.0f;
@@ -56,6 +56,8 @@ void DrawFrame(benchmark::State& state, int blend, float drift) {
 
 void BM_FrameMask(benchmark::State& state) { DrawFrame(state, TCanvas::MaskBlend, 0); }
 void BM_FrameAlpha(benchmark::State& state) { DrawFrame(state, TCanvas::AlphaBlend, 0); }
+// Faded tiles (ghosts, poofs) blend every pixel.
+void BM_FrameAlphaFaded(benchmark::State& state) { DrawFrame(state, TCanvas::AlphaBlend, 0, 0.5f); }
 void BM_FrameAlphaMovingTiles(benchmark::State& state) {
   DrawFrame(state, TCanvas::AlphaBlend, 0.37f);
 }
@@ -73,5 +75,6 @@ void BM_Cls(benchmark::State& state) {
 
 BENCHMARK(BM_FrameMask)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameAlpha)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameAlphaFaded)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameAlphaMovingTiles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Cls)->Unit(benchmark::kMicrosecond);

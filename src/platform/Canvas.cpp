@@ -83,11 +83,54 @@ struct TAxis {
   }
 };
 
+// The colour channels of a pixel multiplied by r, g, b (0..255 each); no alpha.
+inline uint32_t Tint(uint32_t pixel, uint32_t r, uint32_t g, uint32_t b) {
+  return (Div255(Channel(pixel, 16) * r) << 16) | (Div255(Channel(pixel, 8) * g) << 8) |
+         Div255(Channel(pixel, 0) * b);
+}
+
+// The four channels of a pixel a 16-bit lane each, 0x00AA00RR00GG00BB, so
+// that one multiply weighs them all.
+inline uint64_t Spread(uint32_t pixel) {
+  uint64_t x = pixel;
+  x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+  return (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+}
+
+inline uint32_t Gather(uint64_t x) {
+  x &= 0x00FF00FF00FF00FFull;
+  x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+  return static_cast<uint32_t>(x | (x >> 16));
+}
+
+// (a * (256 - w) + b * w) / 256, rounded, lane by lane.
+inline uint64_t Lerp(uint64_t a, uint64_t b, uint32_t w) {
+  return ((a * (256 - w) + b * w + 0x0080008000800080ull) >> 8) & 0x00FF00FF00FF00FFull;
+}
+
+// Bilinear mix of four premultiplied texels; a mixed colour never exceeds its alpha.
 inline uint32_t Mix(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx,
-                    uint32_t fy, int shift) {
-  const uint32_t top = Channel(p00, shift) * (256 - fx) + Channel(p01, shift) * fx;
-  const uint32_t bottom = Channel(p10, shift) * (256 - fx) + Channel(p11, shift) * fx;
-  return (top * (256 - fy) + bottom * fy + 32768) >> 16;
+                    uint32_t fy) {
+  if ((p00 | p01 | p10 | p11) == 0) return 0;
+  return Gather(Lerp(Lerp(Spread(p00), Spread(p01), fx), Lerp(Spread(p10), Spread(p11), fx), fy));
+}
+
+// 255 / a in 16.16 fixed point, for taking premultiplied colours back to straight ones.
+struct TReciprocals {
+  uint32_t of[256];
+  TReciprocals() {
+    of[0] = 0;
+    for (uint32_t a = 1; a < 256; ++a) of[a] = (255u * 65536u + a / 2) / a;
+  }
+};
+
+inline uint32_t Unmultiply(uint32_t premultiplied) {
+  static const TReciprocals reciprocals;
+  const uint32_t a = premultiplied >> 24, k = reciprocals.of[a];
+  const auto channel = [&](int shift) {
+    return std::min<uint32_t>(255, (Channel(premultiplied, shift) * k + 32768) >> 16);
+  };
+  return (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
 }
 
 }  // namespace
@@ -159,7 +202,7 @@ struct TCanvas::TPainted {
     return true;
   }
 
-  void Make(const TSampled& sampled, uint64_t paintKey);
+  void Make(TSampled& sampled, uint64_t paintKey);
 };
 
 // Art resampled to destination pixels, untinted: premultiplied colour for
@@ -169,9 +212,10 @@ struct TCanvas::TPainted {
 struct TCanvas::TSampled {
   int cols = 0, rows = 0;
   std::vector<uint32_t> premultiplied;
-  std::vector<uint32_t> straight;
+  std::vector<uint32_t> straight;  // made when the mask first asks for it
   std::vector<TPainted> painted;
 
+  // Counted with the straight colours, which the mask may add.
   size_t Bytes() const { return premultiplied.size() * 8; }
 
   // Rows [row0, row0 + rows) by columns [col0, col0 + cols) of the box.
@@ -179,8 +223,8 @@ struct TCanvas::TSampled {
             int rowCount) {
     cols = colCount;
     rows = rowCount;
-    premultiplied.assign(size_t(cols) * rows, 0);
-    straight.assign(size_t(cols) * rows, 0);
+    premultiplied.resize(size_t(cols) * rows);
+    straight.clear();
     painted.clear();
     TAxis xs, ys;
     xs.Build(art.width, art.filtered, box.phaseX, box.stepX, col0, cols);
@@ -189,66 +233,63 @@ struct TCanvas::TSampled {
       const uint32_t* upper = art.pixels + size_t(ys.first[r]) * art.width;
       const uint32_t* lower = art.pixels + size_t(ys.second[r]) * art.width;
       const uint32_t fy = ys.weight[r];
-      uint32_t* pre = &premultiplied[size_t(r) * cols];
-      uint32_t* str = &straight[size_t(r) * cols];
+      uint32_t* out = &premultiplied[size_t(r) * cols];
       for (int c = 0; c < cols; ++c) {
-        const uint32_t p00 = upper[xs.first[c]], p01 = upper[xs.second[c]];
-        const uint32_t p10 = lower[xs.first[c]], p11 = lower[xs.second[c]];
-        const uint32_t fx = xs.weight[c];
-        const uint32_t a = Mix(p00, p01, p10, p11, fx, fy, 24);
-        if (a == 0) continue;
-        const uint32_t red = Mix(p00, p01, p10, p11, fx, fy, 16);
-        const uint32_t green = Mix(p00, p01, p10, p11, fx, fy, 8);
-        const uint32_t blue = Mix(p00, p01, p10, p11, fx, fy, 0);
-        pre[c] = (a << 24) | (red << 16) | (green << 8) | blue;
-        auto unmultiply = [a](uint32_t v) {
-          return std::min<uint32_t>(255, (v * 255 + a / 2) / a);
-        };
-        str[c] = (a << 24) | (unmultiply(red) << 16) | (unmultiply(green) << 8) | unmultiply(blue);
+        const int first = xs.first[c], second = xs.second[c];
+        out[c] = Mix(upper[first], upper[second], lower[first], lower[second], xs.weight[c], fy);
       }
     }
   }
+
+  const std::vector<uint32_t>& Straight() {
+    if (straight.empty()) {
+      straight.resize(premultiplied.size());
+      std::transform(premultiplied.begin(), premultiplied.end(), straight.begin(), Unmultiply);
+    }
+    return straight;
+  }
 };
 
-void TCanvas::TPainted::Make(const TSampled& sampled, uint64_t paintKey) {
+void TCanvas::TPainted::Make(TSampled& sampled, uint64_t paintKey) {
   key = paintKey;
   cols = sampled.cols;
   const bool mask = (key >> 40) & 1;
   const uint32_t level = (key >> 24) & 0xFFFF;
   const uint32_t r = (key >> 16) & 255, g = (key >> 8) & 255, b = key & 255;
-  const uint32_t kr = Div255(r * level), kg = Div255(g * level), kb = Div255(b * level);
   const size_t count = sampled.premultiplied.size();
-  pixels.assign(count, 0);
-  inverse.assign(count, 0);
+  pixels.resize(count);
+  inverse.resize(count);
+  // Plain pointers let the compiler see that the stores touch neither the
+  // vectors nor the source, and vectorise the loops.
+  uint32_t* __restrict out = pixels.data();
+  uint8_t* __restrict through = inverse.data();
+  if (mask) {
+    const uint32_t* __restrict src = sampled.Straight().data();
+    for (size_t i = 0; i < count; ++i) {
+      out[i] = Tint(src[i], r, g, b);
+      through[i] = (src[i] >> 24) >= level ? 0 : 255;
+    }
+  } else {
+    // Faded alpha and colour round alike, so colour + what shows through never passes 255.
+    const uint32_t kr = Div255(r * level), kg = Div255(g * level), kb = Div255(b * level);
+    const uint32_t* __restrict src = sampled.premultiplied.data();
+    for (size_t i = 0; i < count; ++i) {
+      out[i] = Tint(src[i], kr, kg, kb);
+      through[i] = static_cast<uint8_t>(255 - Div255((src[i] >> 24) * level));
+    }
+  }
+  // Where all of the canvas shows through nothing is drawn, where none of it
+  // does the pixel is copied, and anything between blends.
   runs.clear();
   for (int row = 0; row < sampled.rows; ++row) {
-    enum { Skip, Copy, Blend } open = Skip;
-    for (int c = 0; c < sampled.cols; ++c) {
-      const size_t at = size_t(row) * sampled.cols + c;
-      auto kind = Skip;
-      if (mask) {
-        const uint32_t s = sampled.straight[at];
-        if ((s >> 24) >= level) {
-          kind = Copy;
-          pixels[at] = (Div255(Channel(s, 16) * r) << 16) | (Div255(Channel(s, 8) * g) << 8) |
-                       Div255(Channel(s, 0) * b);
-        }
-      } else {
-        // Faded alpha and colour round alike, so colour + what shows through never passes 255.
-        const uint32_t s = sampled.premultiplied[at];
-        const uint32_t a = Div255((s >> 24) * level);
-        if (a > 0) {
-          kind = a == 255 ? Copy : Blend;
-          pixels[at] = (Div255(Channel(s, 16) * kr) << 16) | (Div255(Channel(s, 8) * kg) << 8) |
-                       Div255(Channel(s, 0) * kb);
-          inverse[at] = uint8_t(255 - a);
-        }
-      }
-      if (kind != open) {
-        if (kind != Skip) runs.push_back({row, c, c, kind == Blend});
-        open = kind;
-      }
-      if (kind != Skip) runs.back().end = c + 1;
+    const uint8_t* through = &inverse[size_t(row) * cols];
+    for (int c = 0; c < cols;) {
+      const auto kind = [](uint8_t t) { return t == 255 ? 0 : t == 0 ? 1 : 2; };
+      const int here = kind(through[c]);
+      int end = c + 1;
+      while (end < cols && kind(through[end]) == here) ++end;
+      if (here != 0) runs.push_back({row, c, end, here == 2});
+      c = end;
     }
   }
 }
@@ -370,16 +411,17 @@ void TCanvas::DrawArt(const TArt& art, float x, float y, float w, float h, const
 void TCanvas::Blit(const TPainted& painted, int left, int top) {
   for (const TPainted::TRun& run : painted.runs) {
     const size_t from = size_t(run.row) * painted.cols;
-    const uint32_t* src = &painted.pixels[from];
-    uint32_t* dst = &_pixels[size_t(top + run.row) * _width + left];
+    const uint32_t* __restrict src = &painted.pixels[from];
+    uint32_t* __restrict dst = &_pixels[size_t(top + run.row) * _width + left];
     if (!run.blends) {
       std::memcpy(dst + run.begin, src + run.begin, size_t(run.end - run.begin) * sizeof(uint32_t));
       continue;
     }
     // Source over: the premultiplied colour plus what shows through of the
     // canvas, red and blue side by side in one word.
-    const uint8_t* inverse = &painted.inverse[from];
-    for (int c = run.begin; c < run.end; ++c) {
+    const uint8_t* __restrict inverse = &painted.inverse[from];
+    const int begin = run.begin, end = run.end;
+    for (int c = begin; c < end; ++c) {
       const uint32_t d = dst[c], through = inverse[c];
       uint32_t rb = (d & 0xFF00FFu) * through + 0x800080u;
       rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
