@@ -374,7 +374,7 @@ void TCanvas::DrawArt(const TArt& art, float x, float y, float w, float h, const
 
   const bool whole =
       x0 == box.left && x1 == box.left + box.cols && y0 == box.top && y1 == box.top + box.rows;
-  if (!whole || box.cols * box.rows > MaxCachedPixels) {
+  if (!whole || box.cols * box.rows > MaxCachedPixels || art.id == 0) {
     _scratch->Fill(art, box, x0 - box.left, static_cast<int>(x1 - x0), y0 - box.top,
                    static_cast<int>(y1 - y0));
     _scratchPainted->Make(*_scratch, paintKey);

@@ -12,6 +12,10 @@
 // u = (px + 0.5 - x) * artWidth / w - 0.5, bilinearly for filtered art and at
 // the nearest texel otherwise, clamped to the art's edge (a frame never bleeds
 // into its neighbour). Everything outside the canvas is clipped.
+//
+// Art drawn wholly on the canvas is kept resampled (per picture, size and
+// sub-pixel phase) and painted (per tint and alpha), so a board of tiles
+// redrawn every frame costs little more than copying its pixels.
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +23,8 @@
 
 // Pixels of one picture to draw: premultiplied 0xAARRGGBB, row by row. The id
 // names the pixels for the canvas's cache of resampled art: give every
-// distinct picture its own (NewArtId) and never reuse one for other pixels.
+// distinct picture its own (NewArtId) and never reuse one for other pixels;
+// art with id 0 is never kept.
 struct TArt {
   uint64_t id = 0;
   int width = 0;
