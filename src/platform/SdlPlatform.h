@@ -2,19 +2,50 @@
 
 // The real machine: an SDL2 window presenting the canvas through the plain
 // window surface, SDL's keyboard and mouse events, SDL2_mixer for sound and
-// SDL's message box. Only this backend's source includes SDL.
+// SDL's message box. Only this backend's sources include SDL.
+//
+// SDL turns SIGINT and SIGTERM into a quit event, which arrives here as a
+// terminate request like the window's close box.
 
 #include <memory>
 #include <string>
 
 #include "Platform.h"
 
+struct SDL_Window;
+union SDL_Event;
+class TSdlMixer;
+
 class TSdlPlatform : public IPlatform {
  public:
-  // Makes the folder of the executable (argv0, or /proc/self/exe) the working
+  // Makes the folder of the executable (/proc/self/exe, or argv0) the working
   // directory and readies events, timing and audio; no window exists yet. A
   // missing sound device is not an error: sound is then silent. Returns no
   // platform, with the reason in `error`, when SDL itself cannot start.
   static std::unique_ptr<TSdlPlatform> Prepare(const char* argv0, std::string& error);
   ~TSdlPlatform() override;
+  TSdlPlatform(const TSdlPlatform&) = delete;
+  TSdlPlatform& operator=(const TSdlPlatform&) = delete;
+
+  // Fails with "no display: ..." when SDL finds no real display and would fall
+  // back to an offscreen or dummy driver that nobody asked for by name.
+  bool OpenWindow(int width, int height, const std::string& title, std::string& error) override;
+  void Present(const TCanvas& canvas) override;
+  int64_t NowMicros() override;
+  // Sleeps to within a millisecond of the deadline, then in short naps, so
+  // the scheduler's late wake-ups do not upset 60 Hz pacing.
+  void SleepMicros(int64_t micros) override;
+  void PumpEvents() override;
+  std::shared_ptr<TSound> LoadSound(const std::string& path, int flags) override;
+  void Notify(const std::string& caption, const std::string& text, int kind) override;
+
+  // Feeds one event into the input state; PumpEvents calls it for every event.
+  void HandleEvent(const SDL_Event& event);
+
+ private:
+  TSdlPlatform() = default;
+
+  SDL_Window* _window = nullptr;
+  bool _videoStarted = false;
+  std::shared_ptr<TSdlMixer> _mixer;
 };

@@ -1,0 +1,223 @@
+#include "SdlPlatform.h"
+
+#include <SDL.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+
+#include "Canvas.h"
+#include "KeyMap.h"
+#include "QuietStderr.h"
+#include "SdlAudio.h"
+
+namespace {
+
+// The folder the running executable lies in, or empty when it cannot be told.
+std::filesystem::path ExecutableFolder(const char* argv0) {
+  char target[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", target, sizeof(target) - 1);
+  if (length > 0) {
+    target[length] = '\0';
+    return std::filesystem::path(target).parent_path();
+  }
+  // Without /proc, argv0 names the executable when it holds a path; a bare
+  // name was found on PATH and tells nothing.
+  if (argv0 == nullptr || std::string(argv0).find('/') == std::string::npos) return {};
+  std::error_code error;
+  auto path = std::filesystem::absolute(argv0, error);
+  return error ? std::filesystem::path() : path.parent_path();
+}
+
+// SDL never fails for want of a display: it quietly falls back to drivers
+// that draw into memory. Those count as a display only when asked for.
+bool IsHeadlessDriver(const char* driver) {
+  if (driver == nullptr) return true;
+  const std::string name = driver;
+  return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+bool VideoDriverNamedByUser() {
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  return named != nullptr && *named != '\0';
+}
+
+std::string NoDisplayReason() {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
+    return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+  }
+  return std::string("no display: SDL could not reach one and chose its ") +
+         (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "null") + " driver";
+}
+
+void NapMicros(int64_t micros) {
+  timespec nap{static_cast<time_t>(micros / 1'000'000),
+               static_cast<long>(micros % 1'000'000) * 1000};
+  nanosleep(&nap, nullptr);
+}
+
+}  // namespace
+
+std::unique_ptr<TSdlPlatform> TSdlPlatform::Prepare(const char* argv0, std::string& error) {
+  const std::filesystem::path folder = ExecutableFolder(argv0);
+  std::error_code ignored;
+  // A folder that cannot be entered leaves the resources unfound, which the
+  // game survives; it is not a reason to stop here.
+  if (!folder.empty()) std::filesystem::current_path(folder, ignored);
+
+  if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) < 0) {
+    error = std::string("cannot start SDL: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<TSdlPlatform> platform(new TSdlPlatform());
+  platform->_mixer = TSdlMixer::Open();
+  return platform;
+}
+
+TSdlPlatform::~TSdlPlatform() {
+  if (_window) SDL_DestroyWindow(_window);
+  if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  // Sounds still held elsewhere keep the mixer, and with it the audio, open.
+  _mixer.reset();
+}
+
+bool TSdlPlatform::OpenWindow(int width, int height, const std::string& title, std::string& error) {
+  if (_window) {
+    error = "the window is already open";
+    return false;
+  }
+  // The accelerated window framebuffer goes through software GL under X
+  // servers without a GPU and costs a third of a core; the plain surface is
+  // shared memory and costs well under a millisecond a frame.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!_videoStarted) {
+    TQuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+      error = std::string("no display: ") + SDL_GetError();
+      return false;
+    }
+    _videoStarted = true;
+  }
+  if (IsHeadlessDriver(SDL_GetCurrentVideoDriver()) && !VideoDriverNamedByUser()) {
+    error = NoDisplayReason();
+    return false;
+  }
+  _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, SDL_WINDOW_SHOWN);
+  if (_window == nullptr) {
+    error = std::string("cannot create the window: ") + SDL_GetError();
+    return false;
+  }
+  if (SDL_GetWindowSurface(_window) == nullptr) {
+    error = std::string("cannot draw into the window: ") + SDL_GetError();
+    SDL_DestroyWindow(_window);
+    _window = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void TSdlPlatform::Present(const TCanvas& canvas) {
+  if (_window == nullptr) return;
+  // Asked for every frame: SDL makes a new surface when the window's size changes.
+  SDL_Surface* surface = SDL_GetWindowSurface(_window);
+  if (surface == nullptr) return;
+  const int width = std::min(canvas.Width(), surface->w);
+  const int height = std::min(canvas.Height(), surface->h);
+  if (width <= 0 || height <= 0) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return;
+  // A straight copy when the formats agree, a conversion otherwise.
+  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XRGB8888, canvas.Pixels(), canvas.Pitch(),
+                    surface->format->format, surface->pixels, surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(_window);
+}
+
+int64_t TSdlPlatform::NowMicros() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+}
+
+void TSdlPlatform::SleepMicros(int64_t micros) {
+  if (micros <= 0) return;
+  constexpr int64_t Margin = 1000;
+  constexpr int64_t ShortNap = 100;
+  const int64_t due = NowMicros() + micros;
+  for (int64_t left = micros; left > 0; left = due - NowMicros()) {
+    NapMicros(left > 2 * Margin ? left - Margin : std::min(left, ShortNap));
+  }
+}
+
+void TSdlPlatform::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+void TSdlPlatform::HandleEvent(const SDL_Event& event) {
+  TInputState& input = Input();
+  switch (event.type) {
+    case SDL_QUIT:
+      input.TerminateRequested();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          input.TerminateRequested();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_HIDDEN:
+          input.ResetKeysAndButtons();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      // The state counts a press only on up to down; repeats are dropped
+      // here anyway so a held key cannot look like a fresh one.
+      if (event.key.repeat == 0) {
+        if (int key = VirtualKeyOf(event.key.keysym)) input.KeyDown(key);
+      }
+      break;
+    case SDL_KEYUP:
+      if (int key = VirtualKeyOf(event.key.keysym)) input.KeyUp(key);
+      break;
+    case SDL_MOUSEMOTION:
+      input.MouseMoved(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      input.MouseMoved(event.button.x, event.button.y);
+      if (int button = MouseButtonOf(event.button.button)) {
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+          input.ButtonDown(button);
+        } else {
+          input.ButtonUp(button);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+std::shared_ptr<TSound> TSdlPlatform::LoadSound(const std::string& path, int) {
+  return _mixer->LoadSound(path);
+}
+
+void TSdlPlatform::Notify(const std::string& caption, const std::string& text, int) {
+  // The clock runs on meanwhile, so the timer counts the ticks of the open box.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), _window);
+  // The box took the activation from the window, whether or not a window
+  // manager tells the window so.
+  Input().ResetKeysAndButtons();
+}

@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# The built game in a real X window under Xvfb, driven with xdotool and
+# checked on screenshots: the window's name, size and place, the clear colour
+# of its first frames, and every way the game ends: Escape, SIGTERM and
+# SIGINT with status 0, and no display with one line on stderr and status 1.
+#
+# usage: window_test.sh GAME_BINARY
+set -uo pipefail
+
+game=$(readlink -f "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+
+cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for err in "$work"/*.err; do
+    [ -s "$err" ] && sed "s|^|$(basename "$err" .err): |" "$err" >&2
+  done
+  exit 1
+}
+pass() { echo "ok: $*"; }
+
+# Libraries below SDL keep some allocations to the end; our own leaks still count.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+unset SDL_VIDEODRIVER SDL_AUDIODRIVER
+
+# --- no display: one line on stderr, status 1 ---------------------------------
+env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$game" >"$work/nodisplay.out" 2>"$work/nodisplay.err"
+status=$?
+[ "$status" -eq 1 ] || fail "without a display the game ended with status $status, not 1"
+lines=$(wc -l <"$work/nodisplay.err")
+[ "$lines" -eq 1 ] || fail "without a display the game wrote $lines lines on stderr, not 1"
+grep -q "no display" "$work/nodisplay.err" || fail "the line does not name the cause: $(cat "$work/nodisplay.err")"
+pass "without a display: status 1 and one line: $(cat "$work/nodisplay.err")"
+rm -f "$work/nodisplay.err"
+
+# --- a display of our own: Xvfb picks a free number and tells it ---------------
+screen_w=1024
+screen_h=768
+for _ in 1 2 3; do
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$work/display" \
+    >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 50); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -s "$work/display" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+    break
+  fi
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+done
+[ -n "$xvfb_pid" ] || fail "no Xvfb display could be started"
+
+# launch NAME [env arguments...]: starts the game and waits for its window.
+launch() {
+  local name=$1
+  shift
+  env "$@" "$game" >"$work/$name.out" 2>"$work/$name.err" &
+  game_pid=$!
+  wid=""
+  for _ in $(seq 1 150); do
+    wid=$(xdotool search --name '^Varnotel$' 2>/dev/null | head -n1)
+    [ -n "$wid" ] && return 0
+    kill -0 "$game_pid" 2>/dev/null || fail "$name: the game ended before its window opened"
+    sleep 0.1
+  done
+  fail "$name: no window named Varnotel within 15 s"
+}
+
+# ended NAME WHAT: waits up to 5 s for the game to end; sets `status`.
+ended() {
+  for _ in $(seq 1 50); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    kill -KILL "$game_pid"
+    wait "$game_pid" 2>/dev/null
+    game_pid=""
+    fail "$1: $2 did not end the game within 5 s"
+  fi
+  wait "$game_pid"
+  status=$?
+  game_pid=""
+}
+
+# The colour at a pixel of a screenshot, as "r,g,b".
+pixel() {
+  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n1 |
+    sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+}
+
+# --- the window: name, client area, place, and the clear colour ---------------
+launch window
+info=$(xwininfo -id "$wid")
+width=$(awk '/Width:/ {print $2}' <<<"$info")
+height=$(awk '/Height:/ {print $2}' <<<"$info")
+left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+[ "$width" = 800 ] && [ "$height" = 600 ] || fail "the client area is ${width}x${height}, not 800x600"
+pass "a window named Varnotel with an 800x600 client area"
+[ "$left" = $(((screen_w - 800) / 2)) ] && [ "$top" = $(((screen_h - 600) / 2)) ] ||
+  fail "the window stands at ($left, $top), not centred"
+hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
+grep -q "minimum size: 800 by 600" <<<"$hints" && grep -q "maximum size: 800 by 600" <<<"$hints" ||
+  fail "the window can be resized: $hints"
+pass "centred on the screen and not resizable"
+
+# Points of the window where nothing but the clear colour is drawn: the
+# corners, the strip right of the board and the gap below the previews.
+clear_colour="25,50,100"
+points="4,4 795,4 4,595 795,595 480,16 560,500"
+shot="$work/window.png"
+seen=""
+for _ in $(seq 1 50); do
+  import -window root "$shot" 2>/dev/null
+  seen=$(pixel "$shot" $((left + 4)) $((top + 4)))
+  [ "$seen" = "$clear_colour" ] && break
+  sleep 0.1
+done
+for point in $points; do
+  x=${point%,*}
+  y=${point#*,}
+  seen=$(pixel "$shot" $((left + x)) $((top + y)))
+  [ "$seen" = "$clear_colour" ] || fail "the window at ($x, $y) shows $seen, not the clear colour $clear_colour"
+done
+pass "the frame shows the clear colour $clear_colour at $(wc -w <<<"$points") points"
+
+xdotool keydown Escape
+ended window "holding Escape"
+xdotool keyup Escape
+[ "$status" -eq 0 ] || fail "Escape ended the game with status $status"
+pass "holding Escape ends the game with status 0"
+[ -s "$work/window.err" ] && fail "the game wrote on stderr while running without a sound device"
+pass "on the default sound device (on a machine without one: silence) it wrote nothing on stderr"
+
+# --- signals end it as Escape does ---------------------------------------------
+launch sigterm SDL_AUDIODRIVER=dummy
+kill -TERM "$game_pid"
+ended sigterm SIGTERM
+[ "$status" -eq 0 ] || fail "SIGTERM ended the game with status $status"
+pass "with SDL_AUDIODRIVER=dummy it runs, and SIGTERM ends it with status 0"
+
+# A shell starts background jobs with SIGINT ignored; from a terminal it is not.
+launch sigint --default-signal=INT SDL_AUDIODRIVER=dummy
+kill -INT "$game_pid"
+ended sigint SIGINT
+[ "$status" -eq 0 ] || fail "SIGINT ended the game with status $status"
+pass "SIGINT ends it with status 0"
+
+echo "e2e window: all passed"
