@@ -6,7 +6,9 @@
 // picture, so that a pixel can be predicted exactly.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,9 +38,13 @@ inline std::shared_ptr<TImage> FixtureStrip() {
         canvas.FillRect(left + 8, top + 8, 48, 48, TPaint{});
       }
     }
-    const std::string path = ::testing::TempDir() + "views_fixture_strip.png";
+    // Tests run in parallel processes: each writes a picture of its own.
+    const std::string path =
+        ::testing::TempDir() + "views_fixture_strip_" + std::to_string(getpid()) + ".png";
     EXPECT_TRUE(SavePng(canvas, path));
-    return TImage::LoadAnim(path, 64, 64, 0, 16, -1);
+    auto image = TImage::LoadAnim(path, 64, 64, 0, 16, -1);
+    std::remove(path.c_str());
+    return image;
   }();
   return strip;
 }
@@ -48,9 +54,12 @@ inline std::shared_ptr<TImage> FixtureMeterPicture() {
   static std::shared_ptr<TImage> picture = [] {
     TCanvas canvas(8, 8);
     canvas.Clear(0xFFFFFF);
-    const std::string path = ::testing::TempDir() + "views_fixture_meter.png";
+    const std::string path =
+        ::testing::TempDir() + "views_fixture_meter_" + std::to_string(getpid()) + ".png";
     EXPECT_TRUE(SavePng(canvas, path));
-    return TImage::Load(path, -1);
+    auto image = TImage::Load(path, -1);
+    std::remove(path.c_str());
+    return image;
   }();
   return picture;
 }
