@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The built game in a real X window under Xvfb, driven with xdotool and
 # checked on screenshots: the window's name, size and place, the clear colour
-# of its first frames, and every way the game ends: Escape, SIGTERM and
-# SIGINT with status 0, and no display with one line on stderr and status 1.
+# of its first frames, and every way the game ends: Escape, the close box,
+# SIGTERM and SIGINT with status 0, and no display with one line on stderr
+# and status 1.
 #
-# usage: window_test.sh GAME_BINARY
+# usage: window_test.sh GAME_BINARY SEND_CLOSE_BINARY
 set -uo pipefail
 
 game=$(readlink -f "$1")
+send_close=$(readlink -f "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 xvfb_pid=""
@@ -150,7 +152,13 @@ pass "holding Escape ends the game with status 0"
 [ -s "$work/window.err" ] && fail "the game wrote on stderr while running without a sound device"
 pass "on the default sound device (on a machine without one: silence) it wrote nothing on stderr"
 
-# --- signals end it as Escape does ---------------------------------------------
+# --- the close box, and signals, end it as Escape does ---------------------------
+launch close
+"$send_close" "$wid" || fail "the close request could not be sent"
+ended close "the close box"
+[ "$status" -eq 0 ] || fail "the close box ended the game with status $status"
+pass "the close box ends the game with status 0"
+
 launch sigterm SDL_AUDIODRIVER=dummy
 kill -TERM "$game_pid"
 ended sigterm SIGTERM
