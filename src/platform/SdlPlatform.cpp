@@ -49,11 +49,13 @@ bool VideoDriverNamedByUser() {
 std::string NoDisplayReason() {
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
-    return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
-  }
-  return std::string("no display: SDL could not reach one and chose its ") +
-         (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "null") + " driver";
+  const bool x11 = display != nullptr && *display != '\0';
+  const bool way = wayland != nullptr && *wayland != '\0';
+  if (!x11 && !way) return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return std::string("no display: cannot reach ") + (x11 ? "DISPLAY=" : "WAYLAND_DISPLAY=") +
+         (x11 ? display : wayland) + " (SDL fell back to its " + (driver ? driver : "null") +
+         " driver)";
 }
 
 void NapMicros(int64_t micros) {
