@@ -81,7 +81,31 @@ click() {
 }
 park_pointer() { xdotool mousemove "$(sx 700)" "$(sy 20)"; }
 
-# --- dropping: the first piece goes into the two cells under the ghost -------
+# --- the time limit takes a life: the first piece is left in hand ------------
+# The life squares stand at x = 30, 40, ... 70 (drawing coordinates), y = 486.
+count_lives() {
+  local n=0 i
+  for i in 1 2 3 4 5; do
+    [ "$(pixel "$1" "$(sx $((24 + 10 * i)))" "$(sy 490)")" = "255,255,255" ] && n=$((n + 1))
+  done
+  echo "$n"
+}
+shot lives-before
+[ "$(count_lives lives-before)" -eq 5 ] || fail "five life squares at the start"
+lost=""
+for _ in $(seq 1 40); do
+  sleep 0.25
+  shot lives-after
+  if [ "$(count_lives lives-after)" -eq 4 ]; then
+    lost=yes
+    break
+  fi
+done
+[ -n "$lost" ] || fail "a piece left in hand for ten seconds kept every life"
+pass "a piece left in hand past its time limit takes away a life square"
+sleep 0.6  # the next piece comes to hand
+
+# --- dropping: the piece goes into the two cells under the ghost -------------
 # A double vanishes at once; on an empty board only a double can, so try again
 # elsewhere in that (rare) case.
 placed=""
@@ -173,25 +197,8 @@ shot resumed
 [ "$(region pause2 "$window")" != "$(region resumed "$window")" ] || fail "P did not resume"
 pass "P pauses (the picture stands still) and P resumes"
 
-# --- the time limit takes a life ---------------------------------------------
-# The life squares stand at x = 30, 40, ... 70 (drawing coordinates), y = 486.
-count_lives() {
-  local n=0 i
-  for i in 1 2 3 4 5; do
-    [ "$(pixel "$1" "$(sx $((24 + 10 * i)))" "$(sy 490)")" = "255,255,255" ] && n=$((n + 1))
-  done
-  echo "$n"
-}
-shot lives-before
-before=$(count_lives lives-before)
-[ "$before" -ge 1 ] || fail "no life square left to lose"
-sleep 6
-shot lives-after
-after=$(count_lives lives-after)
-[ "$after" -lt "$before" ] || fail "a piece left past its time limit kept every life ($before, then $after)"
-pass "a piece left in hand past its time limit takes away a life square ($before, then $after)"
 if [ -n "$shot_out" ]; then
-  convert "$work/lives-before.png" -crop "$window" +repage "$shot_out"
+  convert "$work/resumed.png" -crop "$window" +repage "$shot_out"
 fi
 
 # --- life runs out: the notice, closed, and play goes on ---------------------
