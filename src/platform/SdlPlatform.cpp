@@ -1,6 +1,7 @@
 #include "SdlPlatform.h"
 
 #include <SDL.h>
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -57,6 +58,33 @@ std::string NoDisplayReason() {
          (x11 ? display : wayland) + " (SDL fell back to its " + (driver ? driver : "null") +
          " driver)";
 }
+
+// While a notice runs its own event loop, SDL's signal handlers would only
+// queue a quit that nobody reads until the box is closed. The game keeps
+// nothing to save, so a SIGTERM or SIGINT then ends it at once with status 0,
+// as Escape would.
+void EndAtOnce(int) { _exit(0); }
+
+class TEndOnSignal {
+ public:
+  TEndOnSignal() {
+    struct sigaction end {};
+    end.sa_handler = EndAtOnce;
+    sigemptyset(&end.sa_mask);
+    sigaction(SIGTERM, &end, &_savedTerm);
+    sigaction(SIGINT, &end, &_savedInt);
+  }
+  ~TEndOnSignal() {
+    sigaction(SIGTERM, &_savedTerm, nullptr);
+    sigaction(SIGINT, &_savedInt, nullptr);
+  }
+  TEndOnSignal(const TEndOnSignal&) = delete;
+  TEndOnSignal& operator=(const TEndOnSignal&) = delete;
+
+ private:
+  struct sigaction _savedTerm {};
+  struct sigaction _savedInt {};
+};
 
 void NapMicros(int64_t micros) {
   timespec nap{static_cast<time_t>(micros / 1'000'000),
@@ -218,7 +246,10 @@ std::shared_ptr<TSound> TSdlPlatform::LoadSound(const std::string& path, int) {
 
 void TSdlPlatform::Notify(const std::string& caption, const std::string& text, int) {
   // The clock runs on meanwhile, so the timer counts the ticks of the open box.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), _window);
+  {
+    const TEndOnSignal endOnSignal;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), _window);
+  }
   // The box took the activation from the window, whether or not a window
   // manager tells the window so.
   Input().ResetKeysAndButtons();

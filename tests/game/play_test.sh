@@ -8,53 +8,9 @@ set -euo pipefail
 
 game=$(readlink -f "$1")
 shot_out=${2:-}
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
+. "$(dirname "$0")/real_window.sh"
 
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  if [ -n "${KEEP_WORK:-}" ]; then echo "kept $work" >&2; else rm -rf "$work"; fi
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/game.err" ] && sed 's/^/game: /' "$work/game.err" >&2
-  exit 1
-}
-pass() { echo "ok: $*"; }
-
-# A display of our own: Xvfb picks a free number and tells it on a pipe.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 50); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || xvfb_pid=""
-export DISPLAY=":$(head -n1 "$work/display" 2>/dev/null)"
-[ -n "$xvfb_pid" ] || fail "no Xvfb display could be started"
-
-# The sanitizers' leak check would also report the X and audio libraries' own
-# allocations at exit; this test is about behaviour.
-export ASAN_OPTIONS=detect_leaks=0
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
-"$game" >"$work/game.out" 2>"$work/game.err" &
-game_pid=$!
-
-wid=""
-for _ in $(seq 1 100); do
-  wid=$(xdotool search --name '^Varnotel$' 2>/dev/null | head -n1 || true)
-  [ -n "$wid" ] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended at start-up"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window named Varnotel"
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-win_x=$X
-win_y=$Y
+start_game "$game" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 sleep 0.2
 
 # Screen position of a point given in the game's drawing coordinates (origin (32, 32)).
@@ -202,13 +158,7 @@ if [ -n "$shot_out" ]; then
 fi
 
 # --- life runs out: the notice, closed, and play goes on ---------------------
-box=""
-for _ in $(seq 1 90); do
-  box=$(xwininfo -root -children | awk '/"Varnotel"/ {print $1}' | grep -v -i "^$(printf '0x%x' "$wid")$" | head -n1 || true)
-  [ -n "$box" ] && break
-  sleep 1
-done
-[ -n "$box" ] || fail "no 'You failed it' box when life ran out"
+box=$(wait_for_notice 90) || fail "no 'You failed it' box when life ran out"
 xdotool key --window "$box" Return
 sleep 0.5
 xwininfo -root -children | grep -q "^ *$box " && fail "the box did not close"
@@ -221,14 +171,8 @@ pass "the notice appears when life runs out, closes, and play goes on"
 
 # --- Escape ends the game with status 0 --------------------------------------
 xdotool keydown Escape
-status=0
-for _ in $(seq 1 50); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
+wait_for_exit 50 || fail "Escape did not end the game"
 xdotool keyup Escape
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "Escape ended the game with status $status"
+[ "$game_status" -eq 0 ] || fail "Escape ended the game with status $game_status"
 pass "Escape ends the game with status 0"
 echo "1 passed, 0 failed"
