@@ -12,10 +12,9 @@
 #include "TPlayer.h"
 #include "TPlayerView.h"
 #include "Time.h"
+#include "VirtualKeys.h"
 
 namespace {
-constexpr int KeyEscape = 27;
-constexpr int KeyP = 80;
 constexpr int FontSmoothed = 4;
 }  // namespace
 

@@ -3,18 +3,12 @@
 #include <cassert>
 
 #include "Input.h"
+#include "VirtualKeys.h"
 
 std::array<int, 5> WasDown{};
 
 namespace {
 constexpr int CellSize = 54;
-constexpr int LeftButton = 1;
-constexpr int RightButton = 2;
-constexpr int KeySpace = 32;
-constexpr int KeyX = 88;
-constexpr int KeyZ = 90;
-constexpr int KeyLeftShift = 160;
-constexpr int KeyRightShift = 161;
 }  // namespace
 
 TMouseCursor& TMouseCursor::SetOffset(int x, int y) {

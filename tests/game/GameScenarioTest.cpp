@@ -16,12 +16,10 @@
 #include "TGame.h"
 #include "TGrid.h"
 #include "TPlayer.h"
+#include "VirtualKeys.h"
 
 namespace {
 
-constexpr int LeftButton = 1;
-constexpr int KeyX = 88;
-constexpr int KeyEscape = 27;
 
 // The game, watched: how many frames showed a piece in hand, and how many had
 // been shown when the first piece was lost.

@@ -12,11 +12,10 @@
 #include "HeadlessPlatform.h"
 #include "System.h"
 #include "TGame.h"
+#include "VirtualKeys.h"
 
 namespace {
 
-constexpr int KeyEscape = 27;
-constexpr int KeyP = 80;
 constexpr int64_t Ms = 1000;
 constexpr int64_t Second = 1'000'000;
 

@@ -2,16 +2,10 @@
 
 #include "HeadlessPlatform.h"
 #include "TCursor.h"
+#include "VirtualKeys.h"
 
 namespace {
 
-constexpr int LeftButton = 1;
-constexpr int RightButton = 2;
-constexpr int KeySpace = 32;
-constexpr int KeyX = 88;
-constexpr int KeyZ = 90;
-constexpr int KeyLeftShift = 160;
-constexpr int KeyRightShift = 161;
 
 // The game's cursor: the board's corner at window (32, 32).
 class CursorTest : public ::testing::Test {
