@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core console-setup-linux
   xvfb xauth xfonts-base xdotool x11-utils xautomation imagemagick
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# The real game started from broken copies of its folder, under Xvfb: without
+# the tile strip (or with a damaged one) it writes one line on stderr naming the
+# strip and ends with status 1; without its sounds, font and meter picture (or
+# with garbage in their place) it opens its window, draws the life bar as a
+# plain green bar, and holding Escape ends it with status 0; without a display
+# it writes one line on stderr and ends with status 1.
+#
+# usage: broken_install_test.sh GAME_BINARY
+set -uo pipefail
+
+game=$(readlink -f "$1")
+game_dir=$(dirname "$game")
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+
+cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for err in "$work"/*.err; do
+    [ -s "$err" ] && sed "s|^|$(basename "$err" .err): |" "$err" >&2
+  done
+  exit 1
+}
+pass() { echo "ok: $*"; }
+
+[ -f "$game_dir/Resources/Pips.png" ] || fail "no Resources beside $game"
+
+# SDL's libdbus keeps allocations to the end under the sanitizers; this test
+# is about what the game does, not about leaks.
+export ASAN_OPTIONS=detect_leaks=0
+unset SDL_VIDEODRIVER SDL_AUDIODRIVER
+
+# copy_of NAME: a copy of the game's folder (the executable and Resources/);
+# the game finds its resources beside its executable, wherever it is started.
+copy_of() {
+  mkdir -p "$work/$1"
+  cp "$game" "$work/$1/varnotel"
+  cp -r "$game_dir/Resources" "$work/$1/Resources"
+  echo "$work/$1"
+}
+
+# garbage FILE: as many bytes from the middle of the executable in its place.
+garbage() {
+  local size
+  size=$(stat -c %s "$1")
+  head -c $((4096 + size)) "$game" | tail -c "$size" >"$1.new"
+  mv "$1.new" "$1"
+}
+
+# stops NAME DIR WHAT: the game in DIR ends by itself with status 1 and one line
+# on stderr that contains WHAT.
+stops() {
+  local name=$1 dir=$2 what=$3
+  (cd / && timeout 30 "$dir/varnotel" >"$work/$name.out" 2>"$work/$name.err")
+  local status=$?
+  [ "$status" -eq 1 ] || fail "$name: the game ended with status $status, not 1"
+  local lines
+  lines=$(wc -l <"$work/$name.err")
+  [ "$lines" -eq 1 ] || fail "$name: the game wrote $lines lines on stderr, not 1"
+  grep -q "$what" "$work/$name.err" || fail "$name: the line does not name $what: $(cat "$work/$name.err")"
+  pass "$name: status 1 and one line: $(cat "$work/$name.err")"
+  rm -f "$work/$name.err"
+}
+
+# --- no display ---------------------------------------------------------------
+dir=$(copy_of nodisplay)
+rm -r "$dir/Resources/Sounds" "$dir/Resources/Tavrenmoor.ttf"
+(
+  unset DISPLAY WAYLAND_DISPLAY
+  stops "no display" "$dir" "display"
+) || exit 1
+
+# --- a display of our own: Xvfb picks a free number and tells it ---------------
+for _ in 1 2 3; do
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 50); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -s "$work/display" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+    break
+  fi
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+done
+[ -n "$xvfb_pid" ] || fail "no Xvfb display could be started"
+
+# --- the tile strip missing or damaged -----------------------------------------
+dir=$(copy_of nostrip)
+rm "$dir/Resources/Pips.png"
+stops "no tile strip" "$dir" "Resources/Pips.png"
+
+dir=$(copy_of cutstrip)
+head -c 3000 "$game_dir/Resources/Pips.png" >"$dir/Resources/Pips.png"
+stops "a tile strip cut short" "$dir" "Resources/Pips.png"
+
+dir=$(copy_of wrongstrip)
+cp "$game_dir/Resources/Sounds/place.wav" "$dir/Resources/Pips.png"
+stops "a sound under the tile strip's name" "$dir" "Resources/Pips.png"
+
+# --- the rest missing or garbage: the game plays on -----------------------------
+pixel() {
+  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n1 |
+    sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+}
+
+# plays NAME DIR: the game in DIR opens its window, shows the life bar as a
+# plain bar of exactly the full-life green (the meter picture would shade it),
+# and ends with status 0 when Escape is held.
+plays() {
+  local name=$1 dir=$2
+  (cd / && exec "$dir/varnotel") >"$work/$name.out" 2>"$work/$name.err" &
+  game_pid=$!
+  local wid=""
+  for _ in $(seq 1 150); do
+    wid=$(xdotool search --name '^Varnotel$' 2>/dev/null | head -n1)
+    [ -n "$wid" ] && break
+    kill -0 "$game_pid" 2>/dev/null || fail "$name: the game ended before its window opened"
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "$name: no window named Varnotel within 15 s"
+  local info left top
+  info=$(xwininfo -id "$wid")
+  left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+
+  # The life bar's fill starts at (10, 506) from the board's corner at (32, 32)
+  # and is 16 pixels high; it eases to full within about a second.
+  local shot=$work/$name.png seen_top="" seen_bottom=""
+  for _ in $(seq 1 50); do
+    sleep 0.1
+    import -window root "$shot" 2>/dev/null || continue
+    seen_top=$(pixel "$shot" $((left + 32 + 110)) $((top + 32 + 507)))
+    seen_bottom=$(pixel "$shot" $((left + 32 + 110)) $((top + 32 + 520)))
+    [ "$seen_top" = "0,192,0" ] && [ "$seen_bottom" = "0,192,0" ] && break
+  done
+  [ "$seen_top" = "0,192,0" ] && [ "$seen_bottom" = "0,192,0" ] ||
+    fail "$name: the life bar shows $seen_top and $seen_bottom, not a plain 0,192,0 bar"
+  kill -0 "$game_pid" 2>/dev/null || fail "$name: the game ended by itself"
+  pass "$name: the window opens and the life bar is a plain green bar"
+
+  xdotool keydown Escape
+  for _ in $(seq 1 50); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  xdotool keyup Escape
+  if kill -0 "$game_pid" 2>/dev/null; then
+    fail "$name: holding Escape did not end the game within 5 s"
+  fi
+  wait "$game_pid"
+  local status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "$name: Escape ended the game with status $status, not 0"
+  [ -s "$work/$name.err" ] && fail "$name: the game wrote on stderr"
+  pass "$name: holding Escape ends it with status 0, and nothing was reported"
+  rm -f "$work/$name.err"
+}
+
+dir=$(copy_of missing)
+rm -r "$dir/Resources/Sounds" "$dir/Resources/Tavrenmoor.ttf" "$dir/Resources/Meter.png"
+plays "no sounds, font or meter picture" "$dir"
+
+dir=$(copy_of damaged)
+for file in "$dir"/Resources/Sounds/*.wav "$dir/Resources/Tavrenmoor.ttf" "$dir/Resources/Meter.png"; do
+  garbage "$file"
+done
+plays "garbage sounds, font and meter picture" "$dir"
+
+echo "broken installs: every case passed"
