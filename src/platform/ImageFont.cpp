@@ -36,6 +36,13 @@ bool CopyBitmap(const FT_Bitmap& bitmap, TImageFont::TGlyph& glyph) {
 
 int CeilPixels(FT_Pos v) { return static_cast<int>((v + 63) >> 6); }
 
+// Judged on the outline before it is rendered, so that an oversized glyph
+// costs neither FreeType's bitmap nor ours.
+bool FitsSize(const FT_Glyph_Metrics& metrics, int size) {
+  const FT_Pos limit = FT_Pos{TImageFont::MaxGlyphEms} * size * 64;
+  return metrics.width <= limit && metrics.height <= limit;
+}
+
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 }  // namespace
@@ -50,12 +57,15 @@ std::shared_ptr<TImageFont> TImageFont::Load(const std::string& path, int size, 
   if (FT_New_Face(library, path.c_str(), 0, &face) == 0) {
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) == 0) {
-      const FT_Int32 mode =
-          (style & SmoothFont) ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
+      const bool smooth = (style & SmoothFont) != 0;
+      const FT_Int32 load =
+          smooth ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
+      const FT_Render_Mode render = smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
       for (uint32_t code = FirstCode; code <= LastCode; ++code) {
         if (FT_Get_Char_Index(face, code) == 0) continue;
-        if (FT_Load_Char(face, code, FT_LOAD_RENDER | mode) != 0) continue;
+        if (FT_Load_Char(face, code, load) != 0) continue;
         const FT_GlyphSlot slot = face->glyph;
+        if (!FitsSize(slot->metrics, size) || FT_Render_Glyph(slot, render) != 0) continue;
         TGlyph& glyph = font->_glyphs[code];
         if (!CopyBitmap(slot->bitmap, glyph)) continue;
         glyph.left = slot->bitmap_left;

@@ -20,6 +20,11 @@ class TImageFont {
   static constexpr uint32_t LastCode = 255;
   // Pixel sizes above this are refused: every glyph is kept as a picture.
   static constexpr int MaxSize = 512;
+  // A glyph wider or taller than this many times the pixel size is one the
+  // font cannot render: no character of 32 to 255 comes near it, and a damaged
+  // font file of a few hundred bytes could otherwise ask for pictures of
+  // gigabytes, and minutes to draw them.
+  static constexpr int MaxGlyphEms = 4;
 
   struct TGlyph {
     int left = 0;  // from the pen to the picture's left column
@@ -34,7 +39,8 @@ class TImageFont {
   };
 
   // No font when FreeType cannot open the file, cannot set the size (1 to
-  // MaxSize) or finds not one character of 32 to 255 it can render.
+  // MaxSize) or finds not one character of 32 to 255 it can render within
+  // MaxGlyphEms of the size.
   static std::shared_ptr<TImageFont> Load(const std::string& path, int size, int style);
   // The built-in 8 by 16 font: 8 pixels an advance, 16 a line.
   static std::shared_ptr<TImageFont> Builtin();

@@ -16,6 +16,9 @@ inline const std::string& ScratchPath(const char* suffix) {
     return std::string(dir && *dir ? dir : "/tmp") + "/varnotel-fuzz-" + std::to_string(getpid()) +
            suffix;
   }();
+  // Each process has its own file; it goes when the process ends.
+  static const bool removedAtExit = std::atexit([] { std::remove(path.c_str()); }) == 0;
+  (void)removedAtExit;
   return path;
 }
 

@@ -1,7 +1,8 @@
 // The whole game started on a broken install: each resource file in turn
 // missing, empty, cut short, replaced by noise or by another kind of file, or
 // damaged in the ways its format allows (a picture of absurd size or too few
-// cells, a sound that is not PCM or whose chunk sizes lie, a font of garbage).
+// cells, a sound that is not PCM or whose chunk sizes lie, a font of garbage
+// or of glyphs far too big to keep).
 // Each case copies the game's Resources into a folder of its own, damages one
 // file, starts the game there and plays a scripted tour that sounds all eight
 // sounds, fills the board and shows the end-of-play notice, drawing as it goes.
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "GameDriver.h"
 #include "ImageFont.h"
 #include "PngWriter.h"
+#include "TinyTrueType.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +57,7 @@ enum class Damage {
   FormatSizeLies,
   // The font.
   GarbageTables,
+  EnormousGlyphs,
 };
 
 const char* NameOf(Damage d) {
@@ -92,6 +96,8 @@ const char* NameOf(Damage d) {
       return "FormatSizeLies";
     case Damage::GarbageTables:
       return "GarbageTables";
+    case Damage::EnormousGlyphs:
+      return "EnormousGlyphs";
   }
   return "?";
 }
@@ -138,6 +144,7 @@ std::vector<TBrokenCase> AllCases() {
   cases.push_back({"Pips.png", Damage::TooFewRows});
   cases.push_back({"Pips.png", Damage::TooFewColumns});
   cases.push_back({"Tavrenmoor.ttf", Damage::GarbageTables});
+  cases.push_back({"Tavrenmoor.ttf", Damage::EnormousGlyphs});
   return cases;
 }
 
@@ -291,6 +298,15 @@ void Break(const fs::path& resources, const TBrokenCase& c) {
       Bytes garbage = Noise(bytes.size(), 99);
       std::copy(bytes.begin(), bytes.begin() + 12, garbage.begin());
       bytes = garbage;
+      break;
+    }
+    case Damage::EnormousGlyphs: {
+      // Well formed, but every character is a glyph of six ems: 192 pixels
+      // high and wide at the game's size.
+      std::map<int, int> everyCharacter;
+      for (int code = 32; code <= 255; ++code) everyCharacter[code] = 1;
+      bytes = tiny_ttf::Build({tiny_ttf::Box(0, 0, 400, 700), tiny_ttf::Box(0, 0, 6000, 6000)},
+                              everyCharacter, 1000);
       break;
     }
   }

@@ -2,8 +2,9 @@
 # The real game started from broken copies of its folder, under Xvfb: without
 # the tile strip (or with a damaged one) it writes one line on stderr naming the
 # strip and ends with status 1; without its sounds, font and meter picture (or
-# with garbage in their place) it opens its window, draws the life bar as a
-# plain green bar, and holding Escape ends it with status 0; without a display
+# with garbage in their place, and without a sound device) it opens its window,
+# draws the life bar as a plain green bar, and holding Escape ends it with
+# status 0; without a display
 # it writes one line on stderr and ends with status 1.
 #
 # usage: broken_install_test.sh GAME_BINARY
@@ -118,12 +119,14 @@ pixel() {
     sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
 }
 
-# plays NAME DIR: the game in DIR opens its window, shows the life bar as a
-# plain bar of exactly the full-life green (the meter picture would shade it),
-# and ends with status 0 when Escape is held.
+# plays NAME DIR [VAR=VALUE...]: the game in DIR, with those variables set,
+# opens its window, shows the life bar as a plain bar of exactly the full-life
+# green (the meter picture would shade it), and ends with status 0 when Escape
+# is held.
 plays() {
   local name=$1 dir=$2
-  (cd / && exec "$dir/varnotel") >"$work/$name.out" 2>"$work/$name.err" &
+  shift 2
+  (cd / && exec env "$@" "$dir/varnotel") >"$work/$name.out" 2>"$work/$name.err" &
   game_pid=$!
   local wid=""
   for _ in $(seq 1 150); do
@@ -179,6 +182,7 @@ dir=$(copy_of damaged)
 for file in "$dir"/Resources/Sounds/*.wav "$dir/Resources/Tavrenmoor.ttf" "$dir/Resources/Meter.png"; do
   garbage "$file"
 done
-plays "garbage sounds, font and meter picture" "$dir"
+# And no sound device to play on: SDL is asked for an audio driver it does not have.
+plays "garbage sounds, font and meter picture, no sound device" "$dir" SDL_AUDIODRIVER=no-such-device
 
 echo "broken installs: every case passed"
