@@ -351,9 +351,9 @@ void PlayTour(TGameDriver& d) {
   ASSERT_TRUE(d.TickUntilPieceInHand());
   d.ShapePieceInHand(5, 6);
   d.PointAt(5, 7);
-  d.platform->TapKey(TGameDriver::KeyX);
+  d.platform->TapKey(KeyX);
   d.Tick();
-  d.platform->TapKey(TGameDriver::KeyZ);
+  d.platform->TapKey(KeyZ);
   d.Tick();
   ASSERT_EQ(d.player().active->angle, 0) << "turned one way and back";
 

@@ -19,15 +19,10 @@
 #include "TGrid.h"
 #include "TLifeMeter.h"
 #include "TPlayer.h"
+#include "VirtualKeys.h"
 
 class TGameDriver {
  public:
-  static constexpr int LeftButton = 1;
-  static constexpr int RightButton = 2;
-  static constexpr int KeySpace = 32;
-  static constexpr int KeyX = 88;
-  static constexpr int KeyZ = 90;
-
   // Starts the game from the Resources folder of the working directory.
   // Pictures loaded by an earlier game of this process are let go first, so
   // each game loads its own files.

@@ -38,10 +38,6 @@ namespace {
 
 constexpr long SoakTicks = 1'000'000;
 constexpr int FrameEvery = 16;
-constexpr int KeyX = 88;
-constexpr int KeyZ = 90;
-constexpr int KeySpace = 32;
-constexpr int RightButton = 2;
 
 // Bytes the program has allocated and not yet freed.
 int64_t LiveHeap() {
@@ -170,9 +166,9 @@ class Soak : public ::testing::Test {
     return true;
   }
   bool Drop() {
-    d.platform->PressButton(TGameDriver::LeftButton);
+    d.platform->PressButton(LeftButton);
     if (!Step()) return false;
-    d.platform->ReleaseButton(TGameDriver::LeftButton);
+    d.platform->ReleaseButton(LeftButton);
     return Step();
   }
   // Equal numbers around the half `value` would have at (x, y), its partner's cell aside.
