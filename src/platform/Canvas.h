@@ -13,9 +13,16 @@
 // the nearest texel otherwise, clamped to the art's edge (a frame never bleeds
 // into its neighbour). Everything outside the canvas is clipped.
 //
-// Art drawn wholly on the canvas is kept resampled (per picture, size and
-// sub-pixel phase) and painted (per tint and alpha), so a board of tiles
-// redrawn every frame costs little more than copying its pixels.
+// Art drawn wholly on the canvas a second time is kept resampled (per
+// picture, size and sub-pixel phase) and painted (per tint and alpha), so a
+// board of tiles redrawn every frame costs little more than copying its
+// pixels; art drawn only once at a size or place (a stretching bar, a
+// pulsing digit) is not kept. The least recently drawn art goes first when
+// the store is full.
+//
+// Drawing can be limited to a clip rectangle, and the canvas notes which of
+// its tiles (TileSize pixels square) have been written since the changes were
+// last forgotten, so that only those need be shown again.
 
 #include <cstdint>
 #include <memory>
@@ -53,6 +60,13 @@ class TCanvas {
  public:
   static constexpr int MaskBlend = 1;
   static constexpr int AlphaBlend = 3;
+  static constexpr int TileSize = 16;
+
+  // A box of whole pixels: [x, x + w) by [y, y + h).
+  struct TRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const TRect&) const = default;
+  };
 
   TCanvas(int width, int height);
   ~TCanvas();
@@ -67,25 +81,58 @@ class TCanvas {
   // The pixel at (x, y), which must lie on the canvas.
   uint32_t PixelAt(int x, int y) const;
 
+  // Every pixel within the clip.
   void Clear(uint32_t xrgb);
   // The box filled with exactly the paint's colour (faded and blended).
   void FillRect(float x, float y, float w, float h, const TPaint& paint);
   // The art stretched over the box. An empty or inverted box draws nothing.
   void DrawArt(const TArt& art, float x, float y, float w, float h, const TPaint& paint);
 
+  // The pixels a FillRect or DrawArt with this box may change, within the
+  // canvas (whatever the clip); false when there are none.
+  bool Reach(float x, float y, float w, float h, TRect& reach) const;
+
+  // Later drawing changes only pixels within these rectangles (and the
+  // canvas), which must not overlap: a pixel in two would be drawn twice.
+  void SetClip(const std::vector<TRect>& clip);
+  void ResetClip();
+
+  // The tiles written since ForgetChanges (every tile of a new canvas), as
+  // few rectangles, each clipped to the canvas, row by row from the top.
+  std::vector<TRect> ChangedRects() const;
+  bool HasChanges() const { return _changes > 0; }
+  void ForgetChanges();
+  // Counts every tile as written.
+  void ChangeAll();
+  // The tiles flagged (cols by rows, row by row) of a canvas of width by
+  // height pixels as few rectangles: runs along each row of tiles, a run
+  // exactly below another's extending it downward.
+  static std::vector<TRect> TileRects(const std::vector<uint8_t>& flagged, int cols, int rows,
+                                      int width, int height);
+
  private:
   struct TBox;
   struct TSampled;
   struct TPainted;
   struct TCache;
+  struct TResampling;
 
-  void Blit(const TPainted& painted, int left, int top);
+  // The kept paint of the sampled art, or one made for this draw only.
+  const TPainted& Painted(TSampled& sampled, uint64_t paintKey);
+  void Blit(const TPainted& painted, int left, int top, const TRect& clip);
+  void MarkChanged(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
 
   int _width;
   int _height;
   std::vector<uint32_t> _pixels;
+  // Within the canvas, not overlapping.
+  std::vector<TRect> _clip;
+  int _tileCols = 0, _tileRows = 0;
+  std::vector<uint8_t> _changed;  // per tile, row by row
+  int _changes = 0;
   std::unique_ptr<TCache> _cache;
   // For draws that are clipped or too big to keep.
   std::unique_ptr<TSampled> _scratch;
   std::unique_ptr<TPainted> _scratchPainted;
+  std::unique_ptr<TResampling> _resampling;
 };

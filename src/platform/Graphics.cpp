@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Canvas.h"
+#include "FrameRecorder.h"
 #include "Image.h"
 #include "ImageFont.h"
 #include "Platform.h"
@@ -14,7 +15,7 @@ std::string ApplicationTitle;
 namespace {
 
 struct TGraphicsState {
-  std::unique_ptr<TCanvas> canvas;
+  std::unique_ptr<TFrameRecorder> frame;
   std::string error;
   TDrawState draw;
   int clsR = 0, clsG = 0, clsB = 0;
@@ -72,7 +73,7 @@ std::shared_ptr<TGraphics> OpenGraphics(int width, int height, int, int hertz, i
     return nullptr;
   }
   state.error.clear();
-  state.canvas = std::make_unique<TCanvas>(width, height);
+  state.frame = std::make_unique<TFrameRecorder>(width, height);
   state.draw = TDrawState();
   state.clsR = state.clsG = state.clsB = 0;
   state.font = nullptr;
@@ -85,9 +86,12 @@ const std::string& GraphicsError() { return State().error; }
 
 int FlipWithSync(int sync) {
   TGraphicsState& state = State();
-  if (!state.canvas) return 0;
+  if (!state.frame) return 0;
   IPlatform& platform = CurrentPlatform();
-  platform.Present(*state.canvas);
+  TCanvas& canvas = state.frame->Canvas();
+  platform.Present(canvas);
+  canvas.ForgetChanges();
+  state.frame->FrameShown();
   if (sync == 0 || state.framePeriod <= 0.0) return 0;
   const double now = static_cast<double>(platform.NowMicros());
   if (now < state.nextFrameDue) {
@@ -100,19 +104,23 @@ int FlipWithSync(int sync) {
   return 0;
 }
 
-TCanvas& CurrentCanvas() {
-  assert(State().canvas && "OpenGraphics has not succeeded");
-  return *State().canvas;
+const TCanvas& CurrentCanvas() {
+  assert(State().frame && "OpenGraphics has not succeeded");
+  return State().frame->Canvas();
 }
 
-bool HasCanvas() { return State().canvas != nullptr; }
+bool HasCanvas() { return State().frame != nullptr; }
+
+void RedrawWholeNextFrame() {
+  if (State().frame) State().frame->RedrawEverything();
+}
 
 void Cls() {
   TGraphicsState& state = State();
   Record(TDrawCall::Kind::Cls, 0, 0, 0, 0);
-  if (!state.canvas) return;
+  if (!state.frame) return;
   const auto byte = [](int v) { return static_cast<uint32_t>(std::clamp(v, 0, 255)); };
-  state.canvas->Clear((byte(state.clsR) << 16) | (byte(state.clsG) << 8) | byte(state.clsB));
+  state.frame->Clear((byte(state.clsR) << 16) | (byte(state.clsG) << 8) | byte(state.clsB));
 }
 
 void SetClsColor(int r, int g, int b) {
@@ -167,10 +175,10 @@ void GetOrigin(float& x, float& y) {
 void DrawRect(float x, float y, float width, float height) {
   TGraphicsState& state = State();
   Record(TDrawCall::Kind::Rect, x, y, width, height);
-  if (!state.canvas) return;
+  if (!state.frame) return;
   const TDrawState& d = state.draw;
-  state.canvas->FillRect(x + d.originX, y + d.originY, width * d.scaleX, height * d.scaleY,
-                         CurrentPaint());
+  state.frame->FillRect(x + d.originX, y + d.originY, width * d.scaleX, height * d.scaleY,
+                        CurrentPaint());
 }
 
 void DrawImage(const TImage* image, float x, float y, int frame) {
@@ -178,19 +186,19 @@ void DrawImage(const TImage* image, float x, float y, int frame) {
   const float width = image ? static_cast<float>(image->Width()) : 0.0f;
   const float height = image ? static_cast<float>(image->Height()) : 0.0f;
   Record(TDrawCall::Kind::Image, x, y, width, height, frame, image);
-  if (!state.canvas || !HasFrame(image, frame)) return;
+  if (!state.frame || !HasFrame(image, frame)) return;
   const TDrawState& d = state.draw;
-  state.canvas->DrawArt(image->Art(frame), x + d.originX, y + d.originY, width * d.scaleX,
-                        height * d.scaleY, CurrentPaint());
+  state.frame->DrawArt(image->Art(frame), x + d.originX, y + d.originY, width * d.scaleX,
+                       height * d.scaleY, CurrentPaint());
 }
 
 void DrawImageRect(const TImage* image, float x, float y, float width, float height, int frame) {
   TGraphicsState& state = State();
   Record(TDrawCall::Kind::ImageRect, x, y, width, height, frame, image);
-  if (!state.canvas || !HasFrame(image, frame)) return;
+  if (!state.frame || !HasFrame(image, frame)) return;
   const TDrawState& d = state.draw;
-  state.canvas->DrawArt(image->Art(frame), x + d.originX, y + d.originY, width * d.scaleX,
-                        height * d.scaleY, CurrentPaint());
+  state.frame->DrawArt(image->Art(frame), x + d.originX, y + d.originY, width * d.scaleX,
+                       height * d.scaleY, CurrentPaint());
 }
 
 void DrawText(const std::string& text, float x, float y) {
@@ -198,18 +206,22 @@ void DrawText(const std::string& text, float x, float y) {
   const TImageFont& font = CurrentFont();
   Record(TDrawCall::Kind::Text, x, y, font.Width(text), static_cast<float>(font.LineHeight()), 0,
          nullptr, text);
-  if (!state.canvas) return;
+  if (!state.frame) return;
   const TDrawState& d = state.draw;
   const TPaint paint = CurrentPaint();
   const float left = x + d.originX, top = y + d.originY;
   font.Layout(text, [&](const TImageFont::TGlyph& glyph, float pen) {
-    state.canvas->DrawArt(glyph.Art(), left + (pen + glyph.left) * d.scaleX,
-                          top + static_cast<float>(font.Ascender() - glyph.top) * d.scaleY,
-                          glyph.width * d.scaleX, glyph.height * d.scaleY, paint);
+    state.frame->DrawArt(glyph.Art(), left + (pen + glyph.left) * d.scaleX,
+                         top + static_cast<float>(font.Ascender() - glyph.top) * d.scaleY,
+                         glyph.width * d.scaleX, glyph.height * d.scaleY, paint);
   });
 }
 
-void SetImageFont(std::shared_ptr<TImageFont> font) { State().font = std::move(font); }
+void SetImageFont(std::shared_ptr<TImageFont> font) {
+  // Drawing held back may still need the glyphs of the font it replaces.
+  if (State().frame) State().frame->Canvas();
+  State().font = std::move(font);
+}
 
 int TextWidth(const std::string& text) {
   return static_cast<int>(std::lround(CurrentFont().Width(text)));

@@ -41,11 +41,19 @@ std::shared_ptr<TGraphics> OpenGraphics(int width, int height, int depth, int he
 const std::string& GraphicsError();
 // Shows the frame, then sleeps until the next frame of the graphics mode's rate
 // is due; a late frame is not slept for and the lost time is not made up.
+// The platform is handed the canvas with the tiles changed since the last
+// flip marked; only those need reach the window.
 int FlipWithSync(int sync);
 
-// The canvas that drawing goes to; OpenGraphics must have succeeded.
-TCanvas& CurrentCanvas();
+// The canvas with everything drawn so far on it; OpenGraphics must have
+// succeeded. Between a flip and the next, a frame that starts with Cls is
+// drawn into the canvas only when the canvas is asked for or shown, and then
+// only where it differs from the frame before; the picture is the same.
+const TCanvas& CurrentCanvas();
 bool HasCanvas();
+// The next frame drawn after a flip is drawn whole, for measuring a full
+// redraw or comparing one with the frame drawn only where it changed.
+void RedrawWholeNextFrame();
 
 void Cls();
 void SetClsColor(int r, int g, int b);

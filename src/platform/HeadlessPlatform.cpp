@@ -1,8 +1,10 @@
 #include "HeadlessPlatform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Audio.h"
+#include "Canvas.h"
 #include "Wav.h"
 
 namespace {
@@ -22,7 +24,6 @@ class TRecordedSound : public TSound {
   std::string _path;
 };
 
-
 }  // namespace
 
 THeadlessPlatform::THeadlessPlatform() = default;
@@ -37,7 +38,25 @@ bool THeadlessPlatform::OpenWindow(int, int, const std::string&, std::string& er
   return true;
 }
 
-void THeadlessPlatform::Present(const TCanvas&) { _presents += 1; }
+void THeadlessPlatform::Present(const TCanvas& canvas) {
+  _presents += 1;
+  const int width = canvas.Width(), height = canvas.Height();
+  std::vector<TCanvas::TRect> rects = canvas.ChangedRects();
+  if (width != _presentedWidth || _presented.size() != size_t(width) * height) {
+    // A window of a new size shows nothing yet.
+    _presentedWidth = width;
+    _presented.assign(size_t(width) * height, 0);
+    rects = {TCanvas::TRect{0, 0, width, height}};
+  }
+  _lastPresentedPixels = 0;
+  for (const TCanvas::TRect& rect : rects) {
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+      const size_t at = size_t(y) * width + rect.x;
+      std::memcpy(&_presented[at], canvas.Pixels() + at, size_t(rect.w) * sizeof(uint32_t));
+    }
+    _lastPresentedPixels += int64_t(rect.w) * rect.h;
+  }
+}
 
 void THeadlessPlatform::SleepMicros(int64_t micros) { Advance(std::max<int64_t>(0, micros)); }
 

@@ -63,6 +63,13 @@ class THeadlessPlatform : public IPlatform {
   int CountPlays(const std::string& fileName) const;
   const std::vector<TNotice>& Notices() const { return _notices; }
   int Presents() const { return _presents; }
+  // The picture a window would show: each Present copies into it only the
+  // parts of the canvas marked changed since the previous one, as the real
+  // window gets them. 0x00RRGGBB, row by row, PresentedWidth() a row.
+  const std::vector<uint32_t>& Presented() const { return _presented; }
+  int PresentedWidth() const { return _presentedWidth; }
+  // Pixels copied by the last Present.
+  int64_t LastPresentedPixels() const { return _lastPresentedPixels; }
   bool WindowOpen() const { return _windowOpen; }
   // Makes OpenWindow fail, as on a machine without a display.
   void FailWindow(std::string why) { _windowFailure = std::move(why); }
@@ -80,6 +87,9 @@ class THeadlessPlatform : public IPlatform {
   std::vector<TSoundPlay> _plays;
   std::vector<TNotice> _notices;
   int _presents = 0;
+  std::vector<uint32_t> _presented;
+  int _presentedWidth = 0;
+  int64_t _lastPresentedPixels = 0;
   bool _windowOpen = false;
   std::string _windowFailure;
 };

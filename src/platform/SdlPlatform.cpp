@@ -6,10 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "Canvas.h"
 #include "KeyMap.h"
@@ -86,10 +87,13 @@ class TEndOnSignal {
   struct sigaction _savedInt {};
 };
 
-void NapMicros(int64_t micros) {
-  timespec nap{static_cast<time_t>(micros / 1'000'000),
-               static_cast<long>(micros % 1'000'000) * 1000};
-  nanosleep(&nap, nullptr);
+// Sleeps until the steady clock (CLOCK_MONOTONIC) reads `due` microseconds,
+// in one wake-up: an absolute deadline does not drift when a nap is cut short.
+void SleepUntilMicros(int64_t due) {
+  const timespec deadline{static_cast<time_t>(due / 1'000'000),
+                          static_cast<long>(due % 1'000'000) * 1000};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+  }
 }
 
 }  // namespace
@@ -139,8 +143,10 @@ bool TSdlPlatform::OpenWindow(int width, int height, const std::string& title, s
     error = NoDisplayReason();
     return false;
   }
+  // Shown by the first Present, with the first frame in it: an empty window
+  // would stand on the screen meanwhile.
   _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             height, SDL_WINDOW_SHOWN);
+                             height, SDL_WINDOW_HIDDEN);
   if (_window == nullptr) {
     error = std::string("cannot create the window: ") + SDL_GetError();
     return false;
@@ -162,32 +168,66 @@ void TSdlPlatform::Present(const TCanvas& canvas) {
   const int width = std::min(canvas.Width(), surface->w);
   const int height = std::min(canvas.Height(), surface->h);
   if (width <= 0 || height <= 0) return;
+  // The surface keeps the pixels shown last, so only the tiles the canvas
+  // marks changed need copying and sending, unless the surface is new or
+  // the window lost what it showed.
+  const bool whole = !_shown || _exposed || surface != _surface;
+  std::vector<SDL_Rect> rects;
+  if (whole) {
+    rects.push_back(SDL_Rect{0, 0, width, height});
+  } else {
+    for (const TCanvas::TRect& r : canvas.ChangedRects()) {
+      const int w = std::min(r.x + r.w, width) - r.x, h = std::min(r.y + r.h, height) - r.y;
+      if (w > 0 && h > 0) rects.push_back(SDL_Rect{r.x, r.y, w, h});
+    }
+    if (rects.empty()) return;
+  }
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return;
-  // A straight copy when the formats agree, a conversion otherwise.
-  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XRGB8888, canvas.Pixels(), canvas.Pitch(),
-                    surface->format->format, surface->pixels, surface->pitch);
+  const int bytes = SDL_BYTESPERPIXEL(surface->format->format);
+  for (const SDL_Rect& r : rects) {
+    // A straight copy when the formats agree, a conversion otherwise.
+    const auto* from = reinterpret_cast<const uint8_t*>(canvas.Pixels()) +
+                       size_t(r.y) * canvas.Pitch() + size_t(r.x) * 4;
+    auto* to =
+        static_cast<uint8_t*>(surface->pixels) + size_t(r.y) * surface->pitch + size_t(r.x) * bytes;
+    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_XRGB8888, from, canvas.Pitch(),
+                      surface->format->format, to, surface->pitch);
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurface(_window);
+  if (!_shown) {
+    SDL_ShowWindow(_window);
+    _shown = true;
+  }
+  _surface = surface;
+  _exposed = false;
+  SDL_UpdateWindowSurfaceRects(_window, rects.data(), static_cast<int>(rects.size()));
 }
 
 int64_t TSdlPlatform::NowMicros() {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1'000'000 + now.tv_nsec / 1000;
 }
 
 void TSdlPlatform::SleepMicros(int64_t micros) {
   if (micros <= 0) return;
-  constexpr int64_t Margin = 1000;
-  constexpr int64_t ShortNap = 100;
-  const int64_t due = NowMicros() + micros;
-  for (int64_t left = micros; left > 0; left = due - NowMicros()) {
-    NapMicros(left > 2 * Margin ? left - Margin : std::min(left, ShortNap));
-  }
+  SleepUntilMicros(NowMicros() + micros);
 }
 
 void TSdlPlatform::PumpEvents() {
+  // Asking the display for its events costs several system calls, and the
+  // game asks about its input a dozen times a tick. With a window open the
+  // display is asked at most once a millisecond; what SDL has queued is
+  // taken every time.
+  const int64_t now = NowMicros();
+  if (_window == nullptr || now - _lastPump >= DisplayPollMicros) {
+    SDL_PumpEvents();
+    _lastPump = now;
+  }
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    HandleEvent(event);
+  }
 }
 
 void TSdlPlatform::HandleEvent(const SDL_Event& event) {
@@ -200,6 +240,10 @@ void TSdlPlatform::HandleEvent(const SDL_Event& event) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           input.TerminateRequested();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          // What the window showed is gone; the next frame is sent whole.
+          _exposed = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -4,6 +4,9 @@
 // window surface, SDL's keyboard and mouse events, SDL2_mixer for sound and
 // SDL's message box. Only this backend's sources include SDL.
 //
+// The window comes on screen with the first frame in it, and from then on
+// only the parts of the canvas that changed are sent to it.
+//
 // SDL turns SIGINT and SIGTERM into a quit event, which arrives here as a
 // terminate request like the window's close box.
 
@@ -13,6 +16,7 @@
 #include "Platform.h"
 
 struct SDL_Window;
+struct SDL_Surface;
 union SDL_Event;
 class TSdlMixer;
 
@@ -32,9 +36,10 @@ class TSdlPlatform : public IPlatform {
   bool OpenWindow(int width, int height, const std::string& title, std::string& error) override;
   void Present(const TCanvas& canvas) override;
   int64_t NowMicros() override;
-  // Sleeps to within a millisecond of the deadline, then in short naps, so
-  // the scheduler's late wake-ups do not upset 60 Hz pacing.
+  // One sleep to an absolute deadline on the monotonic clock.
   void SleepMicros(int64_t micros) override;
+  // Takes SDL's queued events; asks the display for new ones at most once a
+  // millisecond while a window is open.
   void PumpEvents() override;
   std::shared_ptr<TSound> LoadSound(const std::string& path, int flags) override;
   void Notify(const std::string& caption, const std::string& text, int kind) override;
@@ -45,7 +50,14 @@ class TSdlPlatform : public IPlatform {
  private:
   TSdlPlatform() = default;
 
+  static constexpr int64_t DisplayPollMicros = 1000;
+
   SDL_Window* _window = nullptr;
+  int64_t _lastPump = 0;
+  // The surface last presented to, which holds the picture on screen.
+  SDL_Surface* _surface = nullptr;
+  bool _shown = false;
+  bool _exposed = false;
   bool _videoStarted = false;
   std::shared_ptr<TSdlMixer> _mixer;
 };

@@ -1,0 +1,152 @@
+#include "FrameRecorder.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+uint64_t BitsOf(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+
+uint64_t Scramble(uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+// A draw's box and paint, with what it draws, as one number. Each field is
+// spread by its own odd multiplier, and the sum scrambled once.
+uint64_t HashOf(uint64_t what, float x, float y, float w, float h, const TPaint& paint) {
+  uint64_t hash = what * 0x9E3779B97F4A7C15ull;
+  hash ^= (BitsOf(x) << 32 | BitsOf(y)) * 0xC2B2AE3D27D4EB4Full;
+  hash ^= (BitsOf(w) << 32 | BitsOf(h)) * 0x165667B19E3779F9ull;
+  hash ^= (uint64_t(uint32_t(paint.r)) << 32 | uint32_t(paint.g)) * 0xD6E8FEB86659FD93ull;
+  hash ^= (uint64_t(uint32_t(paint.b)) << 32 | BitsOf(paint.alpha)) * 0xFF51AFD7ED558CCDull;
+  hash ^= uint64_t(uint32_t(paint.blend)) * 0xC4CEB9FE1A85EC53ull;
+  return Scramble(hash);
+}
+
+// The next link of a tile's chain: depends on the order of the draws.
+inline uint64_t Chained(uint64_t chain, uint64_t draw) {
+  chain = (chain ^ draw) * 0x9E3779B97F4A7C15ull;
+  return chain ^ (chain >> 32);
+}
+
+}  // namespace
+
+TFrameRecorder::TFrameRecorder(int width, int height)
+    : _canvas(width, height),
+      _tileCols((_canvas.Width() + TCanvas::TileSize - 1) / TCanvas::TileSize),
+      _tileRows((_canvas.Height() + TCanvas::TileSize - 1) / TCanvas::TileSize),
+      // A new canvas is black, which no drawing's chain gives.
+      _shown(size_t(_tileCols) * _tileRows, 0) {}
+
+void TFrameRecorder::Clear(uint32_t xrgb) {
+  if (_frameShown && !_holding) _holding = true;
+  _frameShown = false;
+  TDraw draw{};
+  draw.kind = TDraw::Kind::Clear;
+  draw.xrgb = xrgb & 0xFFFFFFu;
+  draw.reach = TCanvas::TRect{0, 0, _canvas.Width(), _canvas.Height()};
+  draw.hash = Scramble(Scramble(1) ^ draw.xrgb);
+  Record(draw);
+}
+
+void TFrameRecorder::FillRect(float x, float y, float w, float h, const TPaint& paint) {
+  _frameShown = false;
+  TDraw draw{};
+  draw.kind = TDraw::Kind::Rect;
+  if (!_canvas.Reach(x, y, w, h, draw.reach)) return;
+  draw.x = x, draw.y = y, draw.w = w, draw.h = h;
+  draw.paint = paint;
+  draw.hash = HashOf(2, x, y, w, h, paint);
+  Record(draw);
+}
+
+void TFrameRecorder::DrawArt(const TArt& art, float x, float y, float w, float h,
+                             const TPaint& paint) {
+  _frameShown = false;
+  if (!art.pixels) return;
+  TDraw draw{};
+  draw.kind = TDraw::Kind::Art;
+  if (!_canvas.Reach(x, y, w, h, draw.reach)) return;
+  draw.art = art;
+  draw.x = x, draw.y = y, draw.w = w, draw.h = h;
+  draw.paint = paint;
+  // Art without an id cannot be told from other art: its draw never matches.
+  const uint64_t id = art.id != 0 ? art.id : (uint64_t(1) << 63) | ++_unnamed;
+  draw.hash = HashOf(3 ^ (id << 2) ^ (art.filtered ? 2 : 0), x, y, w, h, paint);
+  Record(draw);
+}
+
+TCanvas& TFrameRecorder::Canvas() {
+  Flush();
+  return _canvas;
+}
+
+void TFrameRecorder::Record(const TDraw& draw) {
+  if (_holding) {
+    _pending.push_back(draw);
+    return;
+  }
+  Execute(draw);
+  Chain(draw, _shown);
+}
+
+void TFrameRecorder::Execute(const TDraw& draw) {
+  switch (draw.kind) {
+    case TDraw::Kind::Clear:
+      _canvas.Clear(draw.xrgb);
+      break;
+    case TDraw::Kind::Rect:
+      _canvas.FillRect(draw.x, draw.y, draw.w, draw.h, draw.paint);
+      break;
+    case TDraw::Kind::Art:
+      _canvas.DrawArt(draw.art, draw.x, draw.y, draw.w, draw.h, draw.paint);
+      break;
+  }
+}
+
+void TFrameRecorder::Chain(const TDraw& draw, std::vector<uint64_t>& tiles) const {
+  if (draw.kind == TDraw::Kind::Clear) {
+    std::fill(tiles.begin(), tiles.end(), draw.hash);
+    return;
+  }
+  const int tx0 = draw.reach.x / TCanvas::TileSize;
+  const int tx1 = (draw.reach.x + draw.reach.w - 1) / TCanvas::TileSize;
+  const int ty0 = draw.reach.y / TCanvas::TileSize;
+  const int ty1 = (draw.reach.y + draw.reach.h - 1) / TCanvas::TileSize;
+  for (int ty = ty0; ty <= ty1; ++ty) {
+    uint64_t* row = &tiles[size_t(ty) * _tileCols];
+    for (int tx = tx0; tx <= tx1; ++tx) row[tx] = Chained(row[tx], draw.hash);
+  }
+}
+
+void TFrameRecorder::Flush() {
+  _holding = false;
+  if (_pending.empty()) return;
+  _next = _shown;
+  for (const TDraw& draw : _pending) Chain(draw, _next);
+  _dirty.resize(_next.size());
+  for (size_t t = 0; t < _next.size(); ++t) _dirty[t] = _redrawAll || _next[t] != _shown[t];
+  _redrawAll = false;
+
+  // Whatever came before the last clear is covered by it.
+  size_t first = 0;
+  for (size_t i = 0; i < _pending.size(); ++i) {
+    if (_pending[i].kind == TDraw::Kind::Clear) first = i;
+  }
+  // Each draw once, over all the tiles to redraw: the tiles do not overlap,
+  // so every pixel still sees its draws in order.
+  _canvas.SetClip(
+      TCanvas::TileRects(_dirty, _tileCols, _tileRows, _canvas.Width(), _canvas.Height()));
+  for (size_t i = first; i < _pending.size(); ++i) Execute(_pending[i]);
+  _canvas.ResetClip();
+  _shown.swap(_next);
+  _pending.clear();
+}

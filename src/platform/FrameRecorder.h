@@ -1,0 +1,74 @@
+#pragma once
+
+// Draws each frame of the main loop only where it differs from the frame
+// before. The game redraws everything every frame, but from one frame to the
+// next little changes: a bar, a digit, the piece at the pointer. So the
+// drawing of a frame is held back until it is needed, and the canvas is
+// redrawn only in the tiles (TCanvas::TileSize square) whose drawing is not
+// the drawing that made the pixels they show now; those tiles end up exactly
+// as a full redraw would leave them, as every pixel depends only on the
+// drawing that covers it.
+//
+// A tile's drawing is summed up as a hash chained over every draw that
+// reaches it since the last clear (the clear colour, each draw's art, box and
+// paint, in order).
+//
+// Holding drawing back is safe only while the art it refers to stays alive:
+// it starts at a Clear that follows a FrameShown (what the main loop does
+// between its flips, drawing only art that lives for the whole run) and ends
+// at the next Canvas(). Any other drawing goes to the canvas at once, chained
+// into the tiles' hashes all the same.
+
+#include <cstdint>
+#include <vector>
+
+#include "Canvas.h"
+
+class TFrameRecorder {
+ public:
+  TFrameRecorder(int width, int height);
+
+  void Clear(uint32_t xrgb);
+  void FillRect(float x, float y, float w, float h, const TPaint& paint);
+  void DrawArt(const TArt& art, float x, float y, float w, float h, const TPaint& paint);
+
+  // The canvas with all drawing so far on it. Ends holding drawing back.
+  TCanvas& Canvas();
+  // The frame on the canvas has been shown: the next Clear starts a frame
+  // that is held back.
+  void FrameShown() { _frameShown = true; }
+  // Makes the next frame redraw every tile, for measuring a whole redraw and
+  // for comparing one with the tiles redrawn.
+  void RedrawEverything() { _redrawAll = true; }
+  // Draws held back and not yet on the canvas.
+  size_t Pending() const { return _pending.size(); }
+
+ private:
+  struct TDraw {
+    enum class Kind { Clear, Rect, Art } kind;
+    TArt art;
+    float x, y, w, h;
+    TPaint paint;
+    uint32_t xrgb;
+    TCanvas::TRect reach;
+    uint64_t hash;
+  };
+
+  void Record(const TDraw& draw);
+  void Execute(const TDraw& draw);
+  // Chains the draw into the hashes of the tiles it reaches.
+  void Chain(const TDraw& draw, std::vector<uint64_t>& tiles) const;
+  void Flush();
+
+  TCanvas _canvas;
+  int _tileCols, _tileRows;
+  // Per tile: the hash of the drawing that made its pixels.
+  std::vector<uint64_t> _shown;
+  std::vector<uint64_t> _next;
+  std::vector<uint8_t> _dirty;
+  std::vector<TDraw> _pending;
+  bool _holding = false;
+  bool _frameShown = false;
+  bool _redrawAll = false;
+  uint64_t _unnamed = 0;
+};
