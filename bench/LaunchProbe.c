@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
       framed = NowMs() - start;
       break;
     }
-    usleep(250);
+    usleep(2000);
   }
   printf("pid=%d window=%lu window_ms=%.1f first_frame_ms=%.1f\n", (int)pid, (unsigned long)window,
          mapped, framed);

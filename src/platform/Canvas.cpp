@@ -96,9 +96,12 @@ struct TAxis {
   }
 };
 
+// Bilinear sampling in two passes, each rounding as (a (256 - w) + b w + 128)
+// / 256, rounded down, channel by channel: first across, then down. A mixed
+// colour never exceeds its alpha.
+//
 // One art row mixed across to the destination columns: per column, its two
-// texels weighed channel by channel, (a (256 - w) + b w + 128) / 256 rounded
-// down, as Lerp does it.
+// texels weighed by the column's weight.
 void MixAcross(const uint32_t* texels, const TAxis& xs, int cols, uint16_t* mixed) {
   int c = 0;
 #if defined(__SSE2__)
@@ -127,8 +130,8 @@ void MixAcross(const uint32_t* texels, const TAxis& xs, int cols, uint16_t* mixe
   }
 }
 
-// Two mixed rows weighed into destination pixels, as Lerp and Gather do it.
-// Plain loops over the channels, which the compiler turns into vector code.
+// Two rows mixed across, weighed down into destination pixels. Plain loops
+// over the channels, which the compiler turns into vector code.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
@@ -184,32 +187,6 @@ void TintFaded(const uint32_t* __restrict src, size_t count, uint32_t r, uint32_
     out[i] = t == 255 ? 0 : Tint(src[i], kr, kg, kb);
     through[i] = static_cast<uint8_t>(t);
   }
-}
-
-// The four channels of a pixel a 16-bit lane each, 0x00AA00RR00GG00BB, so
-// that one multiply weighs them all.
-inline uint64_t Spread(uint32_t pixel) {
-  uint64_t x = pixel;
-  x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
-  return (x | (x << 8)) & 0x00FF00FF00FF00FFull;
-}
-
-inline uint32_t Gather(uint64_t x) {
-  x &= 0x00FF00FF00FF00FFull;
-  x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
-  return static_cast<uint32_t>(x | (x >> 16));
-}
-
-// (a * (256 - w) + b * w) / 256, rounded, lane by lane.
-inline uint64_t Lerp(uint64_t a, uint64_t b, uint32_t w) {
-  return ((a * (256 - w) + b * w + 0x0080008000800080ull) >> 8) & 0x00FF00FF00FF00FFull;
-}
-
-// Bilinear mix of four premultiplied texels; a mixed colour never exceeds its alpha.
-inline uint32_t Mix(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx,
-                    uint32_t fy) {
-  if ((p00 | p01 | p10 | p11) == 0) return 0;
-  return Gather(Lerp(Lerp(Spread(p00), Spread(p01), fx), Lerp(Spread(p10), Spread(p11), fx), fy));
 }
 
 // 255 / a in 16.16 fixed point, for taking premultiplied colours back to straight ones.

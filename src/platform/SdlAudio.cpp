@@ -1,8 +1,8 @@
 #include "SdlAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -13,7 +13,9 @@ namespace {
 
 constexpr int WantedRate = 44100;
 constexpr int WantedChannels = 2;
-constexpr int BufferFrames = 1024;
+// 46 ms a buffer: each buffer wakes the audio thread, and waking costs more
+// than mixing; the game's short sounds do not need it sooner.
+constexpr int BufferFrames = 2048;
 // A converted sound larger than this is refused rather than allocated.
 constexpr uint64_t MaxConvertedBytes = 256ull * 1024 * 1024;
 
@@ -30,26 +32,20 @@ class TSilentSound : public TSound {
 
 class TMixerSound : public TSound {
  public:
-  TMixerSound(std::shared_ptr<TSdlMixer> mixer, std::string path, std::vector<uint8_t> samples)
-      : _mixer(std::move(mixer)), _path(std::move(path)), _samples(std::move(samples)) {
-    _chunk = Mix_QuickLoad_RAW(_samples.data(), static_cast<Uint32>(_samples.size()));
-  }
-  // Freeing the chunk stops the channels still playing it, so the samples can go after.
-  ~TMixerSound() override {
-    if (_chunk) Mix_FreeChunk(_chunk);
-  }
+  TMixerSound(std::shared_ptr<TSdlMixer> mixer, std::string path, std::vector<int16_t> samples)
+      : _mixer(std::move(mixer)), _path(std::move(path)), _samples(std::move(samples)) {}
+  // The plays still under way end before the samples go.
+  ~TMixerSound() override { _mixer->Stop(&_samples); }
   TMixerSound(const TMixerSound&) = delete;
   TMixerSound& operator=(const TMixerSound&) = delete;
 
-  bool IsLoaded() const { return _chunk != nullptr; }
-  int Play(int channel) override { return Mix_PlayChannel(channel, _chunk, 0); }
+  int Play(int channel) override { return _mixer->Start(&_samples, channel); }
   const std::string& Path() const override { return _path; }
 
  private:
   std::shared_ptr<TSdlMixer> _mixer;
   std::string _path;
-  std::vector<uint8_t> _samples;
-  Mix_Chunk* _chunk = nullptr;
+  std::vector<int16_t> _samples;
 };
 
 SDL_AudioFormat SourceFormat(int bitsPerSample) {
@@ -82,25 +78,75 @@ std::shared_ptr<TSdlMixer> TSdlMixer::Open() {
   std::shared_ptr<TSdlMixer> mixer(new TSdlMixer());
   TQuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return mixer;
-  if (Mix_OpenAudio(WantedRate, AUDIO_S16SYS, WantedChannels, BufferFrames) < 0) {
+  SDL_AudioSpec wanted{};
+  wanted.freq = WantedRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = WantedChannels;
+  wanted.samples = BufferFrames;
+  wanted.callback = Mix;
+  wanted.userdata = mixer.get();
+  // No changes allowed: SDL converts to whatever the device takes.
+  SDL_AudioSpec got{};
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+  if (device == 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return mixer;
   }
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&rate, &format, &channels);
-  Mix_AllocateChannels(Channels);
   mixer->_open = true;
-  mixer->_rate = rate;
-  mixer->_outputChannels = channels;
-  mixer->_format = format;
+  mixer->_device = device;
+  mixer->_rate = got.freq;
+  mixer->_outputChannels = got.channels;
+  mixer->_format = got.format;
+  SDL_PauseAudioDevice(device, 0);
   return mixer;
 }
 
 TSdlMixer::~TSdlMixer() {
   if (!_open) return;
-  Mix_CloseAudio();
+  SDL_CloseAudioDevice(_device);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int TSdlMixer::Start(const std::vector<int16_t>* samples, int channel) {
+  if (!_open || channel < -1 || channel >= Channels) return -1;
+  SDL_LockAudioDevice(_device);
+  if (channel == -1) {
+    for (int c = 0; c < Channels && channel == -1; ++c) {
+      if (_voices[c].samples == nullptr) channel = c;
+    }
+  } else if (_voices[channel].samples != nullptr) {
+    channel = -1;
+  }
+  if (channel != -1) _voices[channel] = TVoice{samples, 0};
+  SDL_UnlockAudioDevice(_device);
+  return channel;
+}
+
+void TSdlMixer::Stop(const std::vector<int16_t>* samples) {
+  if (!_open) return;
+  SDL_LockAudioDevice(_device);
+  for (TVoice& voice : _voices) {
+    if (voice.samples == samples) voice = TVoice{};
+  }
+  SDL_UnlockAudioDevice(_device);
+}
+
+void TSdlMixer::Mix(void* self, uint8_t* stream, int bytes) {
+  TSdlMixer& mixer = *static_cast<TSdlMixer*>(self);
+  const size_t count = size_t(bytes) / sizeof(int16_t);
+  mixer._sums.assign(count, 0);
+  for (TVoice& voice : mixer._voices) {
+    if (voice.samples == nullptr) continue;
+    const std::vector<int16_t>& samples = *voice.samples;
+    const size_t n = std::min(count, samples.size() - voice.at);
+    for (size_t i = 0; i < n; ++i) mixer._sums[i] += samples[voice.at + i];
+    voice.at += n;
+    if (voice.at >= samples.size()) voice = TVoice{};
+  }
+  int16_t* out = reinterpret_cast<int16_t*>(stream);
+  for (size_t i = 0; i < count; ++i) {
+    out[i] = static_cast<int16_t>(std::clamp<int32_t>(mixer._sums[i], -32768, 32767));
+  }
 }
 
 std::shared_ptr<TSound> TSdlMixer::LoadSound(const std::string& path) {
@@ -111,14 +157,12 @@ std::shared_ptr<TSound> TSdlMixer::LoadSound(const std::string& path) {
 
 std::shared_ptr<TSound> TSdlMixer::MakeSound(const std::string& path, const TPcmSound& pcm) {
   if (!_open) return std::make_shared<TSilentSound>(path);
-  std::vector<uint8_t> samples;
+  std::vector<int16_t> samples;
   if (!Convert(pcm, samples)) return nullptr;
-  auto sound = std::make_shared<TMixerSound>(shared_from_this(), path, std::move(samples));
-  if (!sound->IsLoaded()) return nullptr;
-  return sound;
+  return std::make_shared<TMixerSound>(shared_from_this(), path, std::move(samples));
 }
 
-bool TSdlMixer::Convert(const TPcmSound& pcm, std::vector<uint8_t>& out) const {
+bool TSdlMixer::Convert(const TPcmSound& pcm, std::vector<int16_t>& out) const {
   const std::vector<uint8_t> source = pcm.bitsPerSample == 24 ? Widen24To32(pcm.data) : pcm.data;
   if (source.empty()) return false;
 
@@ -127,18 +171,22 @@ bool TSdlMixer::Convert(const TPcmSound& pcm, std::vector<uint8_t>& out) const {
       SDL_BuildAudioCVT(&cvt, SourceFormat(pcm.bitsPerSample), static_cast<Uint8>(pcm.channels),
                         pcm.sampleRate, _format, static_cast<Uint8>(_outputChannels), _rate);
   if (built < 0) return false;
+  std::vector<uint8_t> converted;
   if (built == 0) {
-    out = source;
-    return true;
+    converted = source;
+  } else {
+    const uint64_t work = uint64_t{source.size()} * static_cast<uint64_t>(cvt.len_mult);
+    if (work > MaxConvertedBytes || work > uint64_t{std::numeric_limits<int>::max()}) return false;
+    converted.assign(static_cast<std::size_t>(work), 0);
+    std::memcpy(converted.data(), source.data(), source.size());
+    cvt.buf = converted.data();
+    cvt.len = static_cast<int>(source.size());
+    if (SDL_ConvertAudio(&cvt) < 0 || cvt.len_cvt <= 0) return false;
+    converted.resize(static_cast<std::size_t>(cvt.len_cvt));
   }
-  const uint64_t work = uint64_t{source.size()} * static_cast<uint64_t>(cvt.len_mult);
-  if (work > MaxConvertedBytes || work > uint64_t{std::numeric_limits<int>::max()}) return false;
-
-  out.assign(static_cast<std::size_t>(work), 0);
-  std::memcpy(out.data(), source.data(), source.size());
-  cvt.buf = out.data();
-  cvt.len = static_cast<int>(source.size());
-  if (SDL_ConvertAudio(&cvt) < 0 || cvt.len_cvt <= 0) return false;
-  out.resize(static_cast<std::size_t>(cvt.len_cvt));
+  // Whole frames of the device's 16-bit samples.
+  const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(_outputChannels);
+  out.resize(converted.size() / frameBytes * static_cast<size_t>(_outputChannels));
+  std::memcpy(out.data(), converted.data(), out.size() * sizeof(int16_t));
   return true;
 }

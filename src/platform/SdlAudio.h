@@ -1,15 +1,16 @@
 #pragma once
 
-// The sound device as SDL2_mixer drives it, and the sounds that play on it.
-// Sounds are decoded by our own WAV reader, converted once to the device's
-// format and handed to the mixer as raw chunks, so the mixer never parses a
-// file. Many channels are allocated so that dozens of plays started in one
-// tick all overlap. When no device can be opened the mixer is silent: every
-// readable sound still loads, and its plays do nothing.
+// The sound device as SDL's audio drives it, and the sounds that play on it.
+// Sounds are decoded by our own WAV reader and converted once to the
+// device's format (16-bit stereo at 44100 Hz); the device's callback adds up
+// the plays under way, each on a channel of its own, so that dozens of plays
+// started in one tick all overlap. When no device can be opened the mixer is
+// silent: every readable sound still loads, and its plays do nothing.
 //
 // Each sound keeps the mixer alive, so the device closes only after the last
 // sound has gone, whatever order the game lets go of them in.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,13 +41,31 @@ class TSdlMixer : public std::enable_shared_from_this<TSdlMixer> {
   int SampleRate() const { return _rate; }
   int OutputChannels() const { return _outputChannels; }
 
+  // Starts the samples (interleaved, in the device's format) on the given
+  // channel, or on the first free one for -1; returns the channel, or -1
+  // when it is busy or all are. The samples must stay until Stop.
+  int Start(const std::vector<int16_t>* samples, int channel);
+  // Ends every play of these samples.
+  void Stop(const std::vector<int16_t>* samples);
+
  private:
+  struct TVoice {
+    const std::vector<int16_t>* samples = nullptr;
+    size_t at = 0;
+  };
+
   TSdlMixer() = default;
   // The samples converted to the device's format, or false when they cannot be.
-  bool Convert(const TPcmSound& pcm, std::vector<uint8_t>& out) const;
+  bool Convert(const TPcmSound& pcm, std::vector<int16_t>& out) const;
+  // The device's callback: the plays under way, added up and clipped.
+  static void Mix(void* mixer, uint8_t* stream, int bytes);
 
   bool _open = false;
+  uint32_t _device = 0;
   int _rate = 0;
   int _outputChannels = 0;
   uint16_t _format = 0;
+  // Touched by the callback's thread: only with the device locked.
+  std::array<TVoice, Channels> _voices{};
+  std::vector<int32_t> _sums;
 };
