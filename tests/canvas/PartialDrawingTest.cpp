@@ -1,0 +1,281 @@
+// Drawing only part of the canvas: the clip, the tiles marked changed, and
+// the frame recorder that redraws only the tiles whose drawing changed. All
+// of it must leave exactly the pixels a whole redraw leaves; the blending
+// loops, which run eight, four or one pixel at a time, and the art kept
+// between draws must not change a pixel either.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Canvas.h"
+#include "CanvasHelpers.h"
+#include "FrameRecorder.h"
+
+namespace {
+
+TPaint Paint(int r, int g, int b, float alpha = 1.0f, int blend = TCanvas::AlphaBlend) {
+  return TPaint{r, g, b, alpha, blend};
+}
+
+std::vector<uint32_t> Pixels(const TCanvas& canvas) {
+  return std::vector<uint32_t>(canvas.Pixels(), canvas.Pixels() + canvas.Width() * canvas.Height());
+}
+
+// A background of every colour, so that a blend with the wrong weight or
+// channel shows.
+void PaintBackground(TCanvas& canvas) {
+  for (int y = 0; y < canvas.Height(); ++y) {
+    for (int x = 0; x < canvas.Width(); ++x) {
+      canvas.FillRect(static_cast<float>(x), static_cast<float>(y), 1, 1,
+                      Paint((x * 7 + y) % 256, (x * 3 + y * 5) % 256, (x + y * 11) % 256));
+    }
+  }
+}
+
+// Premultiplied art with alphas from transparent to opaque, long opaque runs
+// and gaps among them, as glyphs and tiles have.
+struct TRamp {
+  std::vector<uint32_t> pixels;
+  TArt art;
+  TRamp(int width, int height) : art{NewArtId(), width, height, nullptr, true} {
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const int kind = (x / 5 + y) % 4;
+        const uint8_t a = kind == 0   ? 0
+                          : kind == 1 ? 255
+                                      : static_cast<uint8_t>((x * 53 + y * 29) % 256);
+        pixels.push_back(Premultiply(static_cast<uint8_t>(x * 9), static_cast<uint8_t>(y * 40),
+                                     static_cast<uint8_t>(200 - x), a));
+      }
+    }
+    art.pixels = pixels.data();
+  }
+};
+
+uint32_t Channel(uint32_t pixel, int shift) { return (pixel >> shift) & 255u; }
+
+}  // namespace
+
+void PrintTo(const TCanvas::TRect& r, std::ostream* out) {
+  *out << "{" << r.x << ", " << r.y << ", " << r.w << "x" << r.h << "}";
+}
+
+namespace {
+
+// Source over, worked out from its definition: colour + canvas * (255 - alpha) / 255, rounded.
+uint32_t Over(uint32_t premultiplied, uint32_t below) {
+  const uint32_t through = 255 - (premultiplied >> 24);
+  uint32_t out = 0;
+  for (int shift : {16, 8, 0}) {
+    const uint32_t mixed = (2 * Channel(below, shift) * through + 255) / 510;
+    out |= (Channel(premultiplied, shift) + mixed) << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(CanvasBlend, EveryRunLengthAndPlaceBlendsExactly) {
+  // Widths around the loops' strides, drawn inside the canvas and against
+  // its right edge, where no loop may run past the row.
+  for (int width = 1; width <= 41; ++width) {
+    for (const bool atEdge : {false, true}) {
+      const TRamp ramp(width, 3);
+      TCanvas canvas(64, 6);
+      PaintBackground(canvas);
+      const std::vector<uint32_t> before = Pixels(canvas);
+      const int left = atEdge ? 64 - width : 5;
+      canvas.DrawArt(ramp.art, static_cast<float>(left), 2, static_cast<float>(width), 3,
+                     Paint(255, 255, 255));
+      for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 64; ++x) {
+          const bool inside = x >= left && x < left + width && y >= 2 && y < 5;
+          const uint32_t below = before[y * 64 + x];
+          const uint32_t expected =
+              inside ? Over(ramp.pixels[(y - 2) * width + (x - left)], below) : below;
+          ASSERT_EQ(canvas.PixelAt(x, y), expected)
+              << "width " << width << (atEdge ? " at the edge" : "") << ", pixel " << x << ", "
+              << y;
+        }
+      }
+    }
+  }
+}
+
+TEST(CanvasCache, ArtDrawnAgainAndAgainLooksTheSame) {
+  // The first draw of art at a size and place is resampled for the draw, the
+  // second is kept, later ones reuse what was kept; paints likewise.
+  const TRamp ramp(64, 64);
+  for (const TPaint& paint : {Paint(200, 150, 90), Paint(255, 255, 255, 0.6f),
+                              Paint(120, 90, 40, 1.0f, TCanvas::MaskBlend)}) {
+    TCanvas canvas(120, 100);
+    std::vector<std::vector<uint32_t>> drawn;
+    for (int time = 0; time < 4; ++time) {
+      PaintBackground(canvas);
+      canvas.DrawArt(ramp.art, 10.3f, 7.6f, 54.0f, 54.0f, paint);
+      drawn.push_back(Pixels(canvas));
+    }
+    for (int time = 1; time < 4; ++time) EXPECT_EQ(drawn[time], drawn[0]) << "draw " << time;
+  }
+}
+
+TEST(CanvasClip, DrawsOnlyInsideItsRectanglesAndThereAsWithoutAClip) {
+  const TRamp ramp(64, 64);
+  TCanvas whole(120, 100), clipped(120, 100);
+  for (TCanvas* canvas : {&whole, &clipped}) PaintBackground(*canvas);
+  const std::vector<uint32_t> before = Pixels(clipped);
+  const std::vector<TCanvas::TRect> clip{{0, 0, 32, 16}, {48, 16, 16, 48}, {96, 80, 40, 40}};
+  clipped.SetClip(clip);
+  for (TCanvas* canvas : {&whole, &clipped}) {
+    canvas->DrawArt(ramp.art, 20.5f, 3.25f, 70.0f, 80.0f, Paint(255, 255, 255, 0.8f));
+    canvas->FillRect(-5, 60, 130, 30, Paint(0, 200, 0, 0.5f));
+    canvas->Clear(0x123456);
+    canvas->FillRect(10, 10, 100, 10, Paint(90, 0, 0));
+  }
+  const auto inClip = [&](int x, int y) {
+    for (const TCanvas::TRect& r : clip) {
+      if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return true;
+    }
+    return false;
+  };
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 120; ++x) {
+      const uint32_t expected = inClip(x, y) ? whole.PixelAt(x, y) : before[y * 120 + x];
+      ASSERT_EQ(clipped.PixelAt(x, y), expected) << x << ", " << y;
+    }
+  }
+}
+
+TEST(CanvasChanges, NoteTheTilesWrittenAsFewRectangles) {
+  TCanvas canvas(100, 40);  // 7 by 3 tiles, the last ones cut short
+  EXPECT_EQ(canvas.ChangedRects(), (std::vector<TCanvas::TRect>{{0, 0, 100, 40}}))
+      << "a new canvas is all to be shown";
+  canvas.ForgetChanges();
+  EXPECT_FALSE(canvas.HasChanges());
+  EXPECT_TRUE(canvas.ChangedRects().empty());
+
+  canvas.FillRect(20, 2, 20, 20, Paint(255, 0, 0));   // tiles 1, 2 of rows 0, 1
+  canvas.FillRect(90, 35, 50, 5, Paint(255, 0, 0));   // the corner tile, clipped
+  canvas.FillRect(5, 5, 2, 2, Paint(0, 0, 0, 0.0f));  // draws nothing
+  EXPECT_EQ(canvas.ChangedRects(), (std::vector<TCanvas::TRect>{{16, 0, 32, 32}, {80, 32, 20, 8}}));
+}
+
+TEST(CanvasChanges, TileRectanglesMergeRunsThatLineUp) {
+  struct Case {
+    std::vector<uint8_t> tiles;  // 4 by 3
+    std::vector<TCanvas::TRect> rects;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {}, "nothing"},
+      {{1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0}, {{0, 0, 32, 40}}, "a column of equal runs"},
+      {{1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1},
+       {{0, 0, 32, 16}, {0, 16, 16, 16}, {0, 32, 32, 8}, {48, 32, 8, 8}},
+       "runs of other widths start new rectangles"},
+      {{1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0},
+       {{0, 0, 16, 32}, {32, 0, 16, 32}},
+       "two columns side by side"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TCanvas::TileRects(c.tiles, 4, 3, 56, 40), c.rects) << c.what;
+  }
+}
+
+namespace {
+
+// One frame of a small scene that changes a little from frame to frame,
+// drawn through the recorder or straight onto a canvas.
+template <class TTarget>
+void DrawScene(TTarget& target, int frame, const TArt& tile, const TArt& glyph) {
+  target.Clear(frame < 6 ? 0x193264 : 0x102030);
+  target.FillRect(32, 32, 432, 200, Paint(0, 32, 64));
+  for (int k = 0; k < 6; ++k) {
+    target.DrawArt(tile, 32.0f + 54 * k, 40, 54, 54, Paint(120, 90, 40, 1, TCanvas::MaskBlend));
+  }
+  // A piece sliding, one fading and one still.
+  target.DrawArt(tile, 40.0f + 3.6f * frame, 120, 54, 54, Paint(140, 110, 60));
+  target.DrawArt(tile, 200, 120, 54, 54, Paint(255, 255, 255, 1.0f - 0.1f * frame));
+  target.DrawArt(tile, 300, 120, 54, 54, Paint(64, 64, 50));
+  for (int k = 0; k < 4; ++k) {
+    target.DrawArt(glyph, 100.0f + 11 * k, 210.0f - (frame % 3), 12, 16, Paint(0, 0, 0));
+  }
+  // A bar that grows and a rectangle that changes colour now and then.
+  target.FillRect(10, 250, 40.0f + 0.3f * frame, 16, Paint(0, 192, 0));
+  target.FillRect(400, 250, 30, 30, Paint(frame / 4 * 60, 20, 20, 0.7f));
+}
+
+}  // namespace
+
+TEST(FrameRecorder, FramesDrawnWhereTheyChangedEndAsWholeRedrawsWould) {
+  const TRamp tile(64, 64), glyph(12, 16);
+  TFrameRecorder recorder(480, 300);
+  for (int frame = 0; frame < 10; ++frame) {
+    TCanvas whole(480, 300);
+    DrawScene(whole, frame, tile.art, glyph.art);
+    DrawScene(recorder, frame, tile.art, glyph.art);
+    ASSERT_EQ(Pixels(recorder.Canvas()), Pixels(whole)) << "frame " << frame;
+    recorder.Canvas().ForgetChanges();
+    recorder.FrameShown();
+  }
+}
+
+TEST(FrameRecorder, AFrameLikeTheOneBeforeWritesNothingAndAChangeOnlyItsTiles) {
+  const TRamp tile(64, 64), glyph(12, 16);
+  TFrameRecorder recorder(480, 300);
+  DrawScene(recorder, 3, tile.art, glyph.art);
+  recorder.Canvas().ForgetChanges();
+  recorder.FrameShown();
+
+  DrawScene(recorder, 3, tile.art, glyph.art);
+  EXPECT_GT(recorder.Pending(), 0u) << "the frame is held back";
+  EXPECT_TRUE(recorder.Canvas().ChangedRects().empty());
+  recorder.FrameShown();
+
+  // Only the sliding piece and the glyphs that rise move from frame 3 to 4;
+  // the bar grows within its tiles.
+  DrawScene(recorder, 4, tile.art, glyph.art);
+  const std::vector<TCanvas::TRect> changed = recorder.Canvas().ChangedRects();
+  int changedPixels = 0;
+  for (const TCanvas::TRect& r : changed) changedPixels += r.w * r.h;
+  EXPECT_FALSE(changed.empty());
+  EXPECT_LT(changedPixels, 480 * 300 / 4);
+}
+
+TEST(FrameRecorder, HoldsDrawingBackOnlyFromAClearAfterAShownFrame) {
+  const TRamp tile(8, 8);
+  TFrameRecorder recorder(64, 64);
+  recorder.Clear(0x000000);
+  recorder.DrawArt(tile.art, 0, 0, 8, 8, Paint(255, 255, 255));
+  EXPECT_EQ(recorder.Pending(), 0u) << "before any frame was shown, drawing goes straight on";
+
+  recorder.FrameShown();
+  recorder.FillRect(0, 0, 4, 4, Paint(255, 0, 0));
+  EXPECT_EQ(recorder.Pending(), 0u) << "a frame that does not start with a clear";
+  EXPECT_EQ(recorder.Canvas().PixelAt(1, 1), Rgb(255, 0, 0));
+
+  recorder.FrameShown();
+  recorder.Clear(0x000000);
+  recorder.FillRect(0, 0, 4, 4, Paint(0, 255, 0));
+  EXPECT_EQ(recorder.Pending(), 2u);
+  EXPECT_EQ(recorder.Canvas().PixelAt(1, 1), Rgb(0, 255, 0)) << "asking for the canvas draws it";
+  EXPECT_EQ(recorder.Pending(), 0u);
+  recorder.FillRect(0, 0, 4, 4, Paint(0, 0, 255));
+  EXPECT_EQ(recorder.Pending(), 0u) << "and drawing goes straight on until the next shown frame";
+}
+
+TEST(FrameRecorder, ArtWithoutAnIdIsRedrawnEveryFrame) {
+  // Pixels that cannot be told apart by their id may have changed in place.
+  std::vector<uint32_t> pixels(16 * 16, Premultiply(255, 0, 0, 255));
+  const TArt art{0, 16, 16, pixels.data(), false};
+  TFrameRecorder recorder(32, 32);
+  recorder.FrameShown();
+  for (const uint32_t colour : {Premultiply(255, 0, 0, 255), Premultiply(0, 0, 255, 255)}) {
+    std::fill(pixels.begin(), pixels.end(), colour);
+    recorder.Clear(0x000000);
+    recorder.DrawArt(art, 8, 8, 16, 16, Paint(255, 255, 255));
+    EXPECT_EQ(recorder.Canvas().PixelAt(10, 10), colour & 0xFFFFFFu);
+    recorder.FrameShown();
+  }
+}
