@@ -102,8 +102,7 @@ struct TAxis {
 //
 // One art row mixed across to the destination columns: per column, its two
 // texels weighed by the column's weight.
-void MixAcross(const uint32_t* texels, const TAxis& xs, int cols, uint16_t* mixed) {
-  int c = 0;
+void MixAcrossFrom(int c, const uint32_t* texels, const TAxis& xs, int cols, uint16_t* mixed) {
 #if defined(__SSE2__)
   // Two columns at a time, a 16-bit lane per channel; no sum passes 65408.
   const __m128i zero = _mm_setzero_si128();
@@ -128,6 +127,52 @@ void MixAcross(const uint32_t* texels, const TAxis& xs, int cols, uint16_t* mixe
       mixed[4 * c + k] = static_cast<uint16_t>((ak * (256 - w) + bk * w + 128) >> 8);
     }
   }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VARNOTEL_AVX2_MIX 1
+// Four columns at a time on processors with AVX2, their texels gathered by
+// index; weights are below 256, a byte each.
+__attribute__((target("avx2"))) void MixAcrossAvx2(const uint32_t* texels, const TAxis& xs,
+                                                   int cols, uint16_t* mixed) {
+  const __m256i half = _mm256_set1_epi16(128);
+  const __m256i full = _mm256_set1_epi16(256);
+  constexpr char Z = static_cast<char>(0x80);  // selects a zero byte
+  const __m256i spread = _mm256_setr_epi8(0, Z, 0, Z, 0, Z, 0, Z, 1, Z, 1, Z, 1, Z, 1, Z,  //
+                                          2, Z, 2, Z, 2, Z, 2, Z, 3, Z, 3, Z, 3, Z, 3, Z);
+  const int* first = xs.first.data();
+  const int* second = xs.second.data();
+  const uint32_t* weight = xs.weight.data();
+  int c = 0;
+  for (; c + 4 <= cols; c += 4) {
+    const __m128i fromFirst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + c));
+    const __m128i fromSecond = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + c));
+    const __m256i a = _mm256_cvtepu8_epi16(
+        _mm_i32gather_epi32(reinterpret_cast<const int*>(texels), fromFirst, 4));
+    const __m256i b = _mm256_cvtepu8_epi16(
+        _mm_i32gather_epi32(reinterpret_cast<const int*>(texels), fromSecond, 4));
+    const __m128i w32 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + c));
+    const __m128i w8 = _mm_packus_epi16(_mm_packus_epi32(w32, w32), _mm_setzero_si128());
+    const __m256i w = _mm256_shuffle_epi8(_mm256_set1_epi32(_mm_cvtsi128_si32(w8)), spread);
+    const __m256i sum =
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(full, w)),
+                                          _mm256_mullo_epi16(b, w)),
+                         half);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(mixed + 4 * c), _mm256_srli_epi16(sum, 8));
+  }
+  MixAcrossFrom(c, texels, xs, cols, mixed);
+}
+#endif
+
+void MixAcross(const uint32_t* texels, const TAxis& xs, int cols, uint16_t* mixed) {
+#if defined(VARNOTEL_AVX2_MIX)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    MixAcrossAvx2(texels, xs, cols, mixed);
+    return;
+  }
+#endif
+  MixAcrossFrom(0, texels, xs, cols, mixed);
 }
 
 // Two rows mixed across, weighed down into destination pixels. Plain loops

@@ -127,6 +127,44 @@ void TFrameRecorder::Chain(const TDraw& draw, std::vector<uint64_t>& tiles) cons
   }
 }
 
+void TFrameRecorder::IndexByTileRow(const std::vector<TCanvas::TRect>& rects) {
+  _rowRects.assign(size_t(_tileRows) + 1, 0);
+  for (const TCanvas::TRect& r : rects) {
+    for (int ty = r.y / TCanvas::TileSize; ty <= (r.y + r.h - 1) / TCanvas::TileSize; ++ty) {
+      _rowRects[ty + 1] += 1;
+    }
+  }
+  for (int ty = 0; ty < _tileRows; ++ty) _rowRects[ty + 1] += _rowRects[ty];
+  _rowRectIndex.resize(_rowRects[_tileRows]);
+  std::vector<int> filled(_rowRects.begin(), _rowRects.end() - 1);
+  for (size_t k = 0; k < rects.size(); ++k) {
+    const TCanvas::TRect& r = rects[k];
+    for (int ty = r.y / TCanvas::TileSize; ty <= (r.y + r.h - 1) / TCanvas::TileSize; ++ty) {
+      _rowRectIndex[filled[ty]++] = static_cast<int>(k);
+    }
+  }
+  _seen.assign(rects.size(), 0);
+  _stamp = 0;
+}
+
+bool TFrameRecorder::ClipTo(const std::vector<TCanvas::TRect>& rects, const TCanvas::TRect& reach) {
+  _clip.clear();
+  ++_stamp;
+  const int ty0 = reach.y / TCanvas::TileSize, ty1 = (reach.y + reach.h - 1) / TCanvas::TileSize;
+  for (int ty = ty0; ty <= ty1; ++ty) {
+    for (int k = _rowRects[ty]; k < _rowRects[ty + 1]; ++k) {
+      const int index = _rowRectIndex[k];
+      const TCanvas::TRect& r = rects[index];
+      if (_seen[index] == _stamp || r.x >= reach.x + reach.w || reach.x >= r.x + r.w) continue;
+      _seen[index] = _stamp;
+      _clip.push_back(r);
+    }
+  }
+  if (_clip.empty()) return false;
+  _canvas.SetClip(_clip);
+  return true;
+}
+
 void TFrameRecorder::Flush() {
   _holding = false;
   if (_pending.empty()) return;
@@ -141,11 +179,20 @@ void TFrameRecorder::Flush() {
   for (size_t i = 0; i < _pending.size(); ++i) {
     if (_pending[i].kind == TDraw::Kind::Clear) first = i;
   }
-  // Each draw once, over all the tiles to redraw: the tiles do not overlap,
-  // so every pixel still sees its draws in order.
-  _canvas.SetClip(
-      TCanvas::TileRects(_dirty, _tileCols, _tileRows, _canvas.Width(), _canvas.Height()));
-  for (size_t i = first; i < _pending.size(); ++i) Execute(_pending[i]);
+  // Each draw once, over the rectangles of tiles to redraw that it reaches:
+  // they do not overlap, so every pixel still sees its draws in order.
+  const std::vector<TCanvas::TRect> rects =
+      TCanvas::TileRects(_dirty, _tileCols, _tileRows, _canvas.Width(), _canvas.Height());
+  IndexByTileRow(rects);
+  for (size_t i = first; i < _pending.size(); ++i) {
+    const TDraw& draw = _pending[i];
+    if (draw.kind == TDraw::Kind::Clear) {
+      _canvas.SetClip(rects);
+    } else if (!ClipTo(rects, draw.reach)) {
+      continue;
+    }
+    Execute(draw);
+  }
   _canvas.ResetClip();
   _shown.swap(_next);
   _pending.clear();

@@ -59,6 +59,10 @@ class TFrameRecorder {
   // Chains the draw into the hashes of the tiles it reaches.
   void Chain(const TDraw& draw, std::vector<uint64_t>& tiles) const;
   void Flush();
+  // Which of the rectangles to redraw lie in each row of tiles.
+  void IndexByTileRow(const std::vector<TCanvas::TRect>& rects);
+  // Clips the canvas to the rectangles the reach overlaps; false when none.
+  bool ClipTo(const std::vector<TCanvas::TRect>& rects, const TCanvas::TRect& reach);
 
   TCanvas _canvas;
   int _tileCols, _tileRows;
@@ -67,6 +71,13 @@ class TFrameRecorder {
   std::vector<uint64_t> _next;
   std::vector<uint8_t> _dirty;
   std::vector<TDraw> _pending;
+  // Rectangles by row of tiles: row ty's are _rowRectIndex[_rowRects[ty]
+  // .. _rowRects[ty + 1]).
+  std::vector<int> _rowRects;
+  std::vector<int> _rowRectIndex;
+  std::vector<uint32_t> _seen;
+  uint32_t _stamp = 0;
+  std::vector<TCanvas::TRect> _clip;
   bool _holding = false;
   bool _frameShown = false;
   bool _redrawAll = false;
