@@ -284,6 +284,9 @@ struct TBlitRows {
   // holds only pixels that leave the canvas as it is (padding included), on
   // the canvas: a vector loop may run on into them rather than stop short.
   int noOpUntil;
+  // Every pixel either replaces the canvas's or leaves it (the mask): a
+  // blend is then a choice between the two.
+  bool chooses;
 };
 
 // Over() along a run, one pixel at a time.
@@ -326,8 +329,9 @@ inline void BlendFourSse2(uint32_t* dst, const uint32_t* src, const uint8_t* thr
   const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
   __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), tLow), half);
   __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), tHigh), half);
-  low = _mm_srli_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), 8);
-  high = _mm_srli_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), 8);
+  // (y + (y >> 8)) >> 8 is (y * 257) >> 16 for every 16-bit y: one multiply.
+  low = _mm_mulhi_epu16(low, _mm_set1_epi16(257));
+  high = _mm_mulhi_epu16(high, _mm_set1_epi16(257));
   const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_add_epi32(s, _mm_packus_epi16(low, high)));
 }
@@ -373,8 +377,9 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BlendEightAvx2(__m
   __m256i high = _mm256_unpackhi_epi8(d, zero);
   low = _mm256_add_epi16(_mm256_mullo_epi16(low, _mm256_shuffle_epi8(t, spreadLow)), half);
   high = _mm256_add_epi16(_mm256_mullo_epi16(high, _mm256_shuffle_epi8(t, spreadHigh)), half);
-  low = _mm256_srli_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), 8);
-  high = _mm256_srli_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), 8);
+  // (y + (y >> 8)) >> 8 is (y * 257) >> 16 for every 16-bit y: one multiply.
+  low = _mm256_mulhi_epu16(low, _mm256_set1_epi16(257));
+  high = _mm256_mulhi_epu16(high, _mm256_set1_epi16(257));
   return _mm256_add_epi32(s, _mm256_packus_epi16(low, high));
 }
 
@@ -395,6 +400,16 @@ __attribute__((target("avx2"))) void BlitRowsAvx2(const TBlitRows& job) {
       const bool lastOfRow = k + 1 == job.rowStart[row + 1] && job.spans[k].end <= job.colTo;
       const int until = lastOfRow ? std::max(end, job.noOpUntil) : end;
       int c = begin;
+      if (job.chooses) {
+        for (; c < end && c + 8 <= until; c += 8) {
+          const __m256i t =
+              _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(through + c)));
+          const __m256i drawn = _mm256_cmpeq_epi32(t, _mm256_setzero_si256());
+          const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + c));
+          const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + c));
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + c), _mm256_blendv_epi8(d, s, drawn));
+        }
+      }
       for (; c < end && c + 8 <= until; c += 8) {
         int64_t eight;
         std::memcpy(&eight, through + c, sizeof eight);
@@ -491,6 +506,8 @@ struct TCanvas::TPainted {
   int cols = 0, rows = 0;
   // Rows are padded to a multiple of eight pixels that draw nothing.
   int pitch = 0;
+  // Painted for the mask: each pixel drawn opaque or not at all.
+  bool chooses = false;
   std::vector<uint32_t> pixels;  // 0x00RRGGBB, premultiplied where they blend
   std::vector<uint8_t> inverse;  // 255 - alpha
   std::vector<TSegment> segments;
@@ -590,6 +607,7 @@ void TCanvas::TPainted::Make(TSampled& sampled, uint64_t paintKey, bool cut) {
   const uint32_t level = (key >> 24) & 0xFFFF;
   const uint32_t r = (key >> 16) & 255, g = (key >> 8) & 255, b = key & 255;
   pitch = (cols + 7) & ~7;
+  chooses = mask;
   pixels.resize(size_t(rows) * pitch);
   inverse.resize(size_t(rows) * pitch);
   const uint32_t* src = mask ? sampled.Straight().data() : sampled.premultiplied.data();
@@ -756,11 +774,20 @@ bool Overlap(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const TCanvas::TRec
 }
 }  // namespace
 
-void TCanvas::Clear(uint32_t xrgb) {
+void TCanvas::Clear(uint32_t xrgb) { Clear(xrgb, TRect{}); }
+
+void TCanvas::Clear(uint32_t xrgb, const TRect& spare) {
+  const int64_t sy0 = spare.y, sy1 = sy0 + spare.h;
   for (const TRect& r : _clip) {
     for (int y = r.y; y < r.y + r.h; ++y) {
       uint32_t* row = &_pixels[size_t(y) * _width];
-      std::fill(row + r.x, row + r.x + r.w, xrgb & 0xFFFFFFu);
+      int64_t ox0, oy0, ox1, oy1;
+      if (y >= sy0 && y < sy1 && Overlap(r.x, y, r.x + r.w, y + 1, spare, ox0, oy0, ox1, oy1)) {
+        std::fill(row + r.x, row + ox0, xrgb & 0xFFFFFFu);
+        std::fill(row + ox1, row + r.x + r.w, xrgb & 0xFFFFFFu);
+      } else {
+        std::fill(row + r.x, row + r.x + r.w, xrgb & 0xFFFFFFu);
+      }
     }
     MarkChanged(r.x, r.y, r.x + r.w, r.y + r.h);
   }
@@ -914,7 +941,8 @@ void TCanvas::Blit(const TPainted& painted, int left, int top, const TRect& clip
                       std::min(painted.rows, clip.y + clip.h - top),
                       clip.x - left,
                       clip.x + clip.w - left,
-                      std::min(painted.pitch, _width - left)};
+                      std::min(painted.pitch, _width - left),
+                      painted.chooses};
   blitRows(job);
 }
 

@@ -81,8 +81,10 @@ class TCanvas {
   // The pixel at (x, y), which must lie on the canvas.
   uint32_t PixelAt(int x, int y) const;
 
-  // Every pixel within the clip.
+  // Every pixel within the clip; but for those of `spare`, which the caller
+  // is about to cover whole.
   void Clear(uint32_t xrgb);
+  void Clear(uint32_t xrgb, const TRect& spare);
   // The box filled with exactly the paint's colour (faded and blended).
   void FillRect(float x, float y, float w, float h, const TPaint& paint);
   // The art stretched over the box. An empty or inverted box draws nothing.

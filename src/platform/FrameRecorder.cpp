@@ -98,10 +98,10 @@ void TFrameRecorder::Record(const TDraw& draw) {
   Chain(draw, _shown);
 }
 
-void TFrameRecorder::Execute(const TDraw& draw) {
+void TFrameRecorder::Execute(const TDraw& draw, const TCanvas::TRect& covered) {
   switch (draw.kind) {
     case TDraw::Kind::Clear:
-      _canvas.Clear(draw.xrgb);
+      _canvas.Clear(draw.xrgb, covered);
       break;
     case TDraw::Kind::Rect:
       _canvas.FillRect(draw.x, draw.y, draw.w, draw.h, draw.paint);
@@ -165,6 +165,19 @@ bool TFrameRecorder::ClipTo(const std::vector<TCanvas::TRect>& rects, const TCan
   return true;
 }
 
+TCanvas::TRect TFrameRecorder::CoveredAfter(size_t clear) const {
+  // The first rectangle after the clear that covers its pixels opaque (the
+  // board's background): what the clear leaves there, and anything drawn
+  // in between, it replaces whole.
+  for (size_t i = clear + 1; i < _pending.size(); ++i) {
+    const TDraw& draw = _pending[i];
+    if (draw.kind != TDraw::Kind::Rect) continue;
+    const bool mask = draw.paint.blend == TCanvas::MaskBlend;
+    if (mask ? draw.paint.alpha >= 0.5f : draw.paint.alpha >= 1.0f) return draw.reach;
+  }
+  return TCanvas::TRect{};
+}
+
 void TFrameRecorder::Flush() {
   _holding = false;
   if (_pending.empty()) return;
@@ -188,10 +201,10 @@ void TFrameRecorder::Flush() {
     const TDraw& draw = _pending[i];
     if (draw.kind == TDraw::Kind::Clear) {
       _canvas.SetClip(rects);
-    } else if (!ClipTo(rects, draw.reach)) {
+      Execute(draw, CoveredAfter(i));
       continue;
     }
-    Execute(draw);
+    if (ClipTo(rects, draw.reach)) Execute(draw);
   }
   _canvas.ResetClip();
   _shown.swap(_next);

@@ -55,7 +55,9 @@ class TFrameRecorder {
   };
 
   void Record(const TDraw& draw);
-  void Execute(const TDraw& draw);
+  void Execute(const TDraw& draw, const TCanvas::TRect& covered = TCanvas::TRect{});
+  // What an opaque rectangle drawn after the clear at `clear` covers.
+  TCanvas::TRect CoveredAfter(size_t clear) const;
   // Chains the draw into the hashes of the tiles it reaches.
   void Chain(const TDraw& draw, std::vector<uint64_t>& tiles) const;
   void Flush();
