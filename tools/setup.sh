@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libsdl2-mixer-dev
+  libsdl2-dev libx11-dev libxext-dev
   libpng-dev zlib1g-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core console-setup-linux

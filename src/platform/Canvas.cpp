@@ -27,6 +27,10 @@ constexpr size_t MaxCacheBytes = 3u << 20;
 // keys at most.
 constexpr size_t MaxCacheEntries = 4096;
 constexpr size_t MaxPaintsPerArt = 16;
+constexpr size_t FrameArtSlots = 16;
+// Art kept for its frame is no bigger than this, with this many paints.
+constexpr int64_t MaxFrameArtPixels = 96 * 96;
+constexpr size_t MaxFrameArtPaints = 4;
 // Copy runs at least this long are copied whole; shorter ones, and gaps
 // shorter than this, are blended with their neighbours in one pass.
 constexpr int LongRun = 16;
@@ -448,6 +452,14 @@ inline uint64_t BitsOf(double d) {
 
 }  // namespace
 
+bool ColumnsAllSame(const uint32_t* pixels, int width, int height) {
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* row = pixels + size_t(y) * width;
+    if (!std::all_of(row, row + width, [&](uint32_t p) { return p == row[0]; })) return false;
+  }
+  return true;
+}
+
 uint64_t NewArtId() {
   static std::atomic<uint64_t> next{1};
   return next++;
@@ -548,8 +560,8 @@ struct TCanvas::TSampled {
   bool filled = false;
   uint64_t lastUse = 0;
   std::vector<uint32_t> premultiplied;
-  std::vector<uint32_t> straight;  // made when the mask first asks for it
-  std::vector<TPainted> painted;
+  std::vector<uint32_t> straight;    // made when the mask first asks for it
+  std::vector<TPainted> painted;     // key 0: free for the next paint
   std::vector<uint64_t> paintsSeen;  // paint keys drawn once and not kept
 
   // Counted with the straight colours, which the mask may add.
@@ -563,7 +575,8 @@ struct TCanvas::TSampled {
     filled = true;
     premultiplied.resize(size_t(cols) * rows);
     straight.clear();
-    painted.clear();
+    // Paints of the art before are dropped; their buffers stay for the next.
+    for (TPainted& p : painted) p.key = 0;
     paintsSeen.clear();
     TAxis& xs = work.xs;
     TAxis& ys = work.ys;
@@ -717,6 +730,29 @@ struct TCanvas::TCache {
   size_t bytes = 0;
   uint64_t uses = 0;
 
+  // Art first drawn in this frame at a size and place, kept to the frame's
+  // end for the frame's later draws of it (outlined text draws each glyph
+  // five times), in buffers used again frame after frame.
+  struct TFrameArt {
+    TKey key{};
+    bool used = false;
+    TSampled sampled;
+  };
+  std::vector<TFrameArt> frame = std::vector<TFrameArt>(FrameArtSlots);
+
+  TSampled* FrameArtOf(const TKey& key) {
+    for (TFrameArt& art : frame) {
+      if (art.used && art.key == key) return &art.sampled;
+    }
+    return nullptr;
+  }
+  TFrameArt* FreeFrameArt() {
+    for (TFrameArt& art : frame) {
+      if (!art.used) return &art;
+    }
+    return nullptr;
+  }
+
   // Forgets the least recently drawn half of the store.
   void Trim() {
     std::vector<uint64_t> stamps;
@@ -862,24 +898,41 @@ void TCanvas::DrawArt(const TArt& art, float x, float y, float w, float h, const
   const bool whole =
       x0 == box.left && x1 == box.left + box.cols && y0 == box.top && y1 == box.top + box.rows;
   TSampled* sampled = nullptr;
+  bool inFrame = false;
   if (whole && box.cols * box.rows <= MaxCachedPixels && art.id != 0) {
     const TCache::TKey key{art.id, art.filtered, w, h, box.phaseX, box.phaseY};
     auto found = _cache->entries.find(key);
-    if (found == _cache->entries.end()) {
-      if (_cache->entries.size() >= MaxCacheEntries) _cache->Trim();
-      // Only remembered: kept when drawn again.
-      _cache->entries.emplace(key, TSampled()).first->second.lastUse = ++_cache->uses;
-    } else {
+    if (found != _cache->entries.end() && found->second.filled) {
       sampled = &found->second;
       sampled->lastUse = ++_cache->uses;
-      if (!sampled->filled) {
-        if (_cache->bytes > MaxCacheBytes) {
-          _cache->Trim();
-          sampled = &_cache->entries.find(key)->second;
-        }
-        sampled->Fill(art, box, 0, static_cast<int>(box.cols), 0, static_cast<int>(box.rows),
-                      *_resampling);
-        _cache->bytes += sampled->Bytes();
+    } else if ((sampled = _cache->FrameArtOf(key)) != nullptr) {
+      inFrame = true;
+    } else if (found != _cache->entries.end()) {
+      // Drawn again in a later frame: kept.
+      sampled = &found->second;
+      sampled->lastUse = ++_cache->uses;
+      if (_cache->bytes > MaxCacheBytes) {
+        _cache->Trim();
+        sampled = &_cache->entries.find(key)->second;
+      }
+      sampled->Fill(art, box, 0, static_cast<int>(box.cols), 0, static_cast<int>(box.rows),
+                    *_resampling);
+      _cache->bytes += sampled->Bytes();
+    } else {
+      if (_cache->entries.size() >= MaxCacheEntries) _cache->Trim();
+      // Only remembered for later frames, and kept for this one's.
+      _cache->entries.emplace(key, TSampled()).first->second.lastUse = ++_cache->uses;
+      // Art the clip lets through only in part is sampled there alone.
+      const bool seenWhole = cx0 == x0 && cx1 == x1 && cy0 == y0 && cy1 == y1;
+      TCache::TFrameArt* slot =
+          seenWhole && box.cols * box.rows <= MaxFrameArtPixels ? _cache->FreeFrameArt() : nullptr;
+      if (slot != nullptr) {
+        slot->key = key;
+        slot->used = true;
+        slot->sampled.Fill(art, box, 0, static_cast<int>(box.cols), 0, static_cast<int>(box.rows),
+                           *_resampling);
+        sampled = &slot->sampled;
+        inFrame = true;
       }
     }
   }
@@ -892,7 +945,7 @@ void TCanvas::DrawArt(const TArt& art, float x, float y, float w, float h, const
     painted = _scratchPainted.get();
     left = static_cast<int>(cx0), top = static_cast<int>(cy0);
   } else {
-    painted = &Painted(*sampled, paintKey);
+    painted = &Painted(*sampled, paintKey, inFrame);
     left = static_cast<int>(box.left), top = static_cast<int>(box.top);
   }
   for (const TRect& clip : _clip) {
@@ -903,29 +956,41 @@ void TCanvas::DrawArt(const TArt& art, float x, float y, float w, float h, const
   }
 }
 
-const TCanvas::TPainted& TCanvas::Painted(TSampled& sampled, uint64_t paintKey) {
+const TCanvas::TPainted& TCanvas::Painted(TSampled& sampled, uint64_t paintKey, bool inFrame) {
   std::vector<TPainted>& painted = sampled.painted;
   auto here = std::find_if(painted.begin(), painted.end(),
                            [&](const TPainted& p) { return p.key == paintKey; });
   if (here != painted.end()) return *here;
-  // A fading draw makes a new paint every frame: those are made for the
-  // draw and not kept, and a paint is kept only when it comes back.
-  std::vector<uint64_t>& seen = sampled.paintsSeen;
-  auto seenAt = std::find(seen.begin(), seen.end(), paintKey);
-  if (seenAt == seen.end()) {
-    if (seen.size() >= MaxPaintsPerArt) seen.erase(seen.begin());
-    seen.push_back(paintKey);
-    _scratchPainted->Make(sampled, paintKey, false);
-    return *_scratchPainted;
+  if (!inFrame) {
+    // A fading draw makes a new paint every frame: those are made for the
+    // draw and not kept, and a paint is kept only when it comes back.
+    std::vector<uint64_t>& seen = sampled.paintsSeen;
+    auto seenAt = std::find(seen.begin(), seen.end(), paintKey);
+    if (seenAt == seen.end()) {
+      if (seen.size() >= MaxPaintsPerArt) seen.erase(seen.begin());
+      seen.push_back(paintKey);
+      _scratchPainted->Make(sampled, paintKey, false);
+      return *_scratchPainted;
+    }
+    seen.erase(seenAt);
   }
-  seen.erase(seenAt);
-  if (painted.size() >= MaxPaintsPerArt) {
-    _cache->bytes -= std::min(_cache->bytes, painted.front().Bytes());
-    painted.erase(painted.begin());
+  // Into the buffers of a dropped paint, else of the oldest when full.
+  auto reused =
+      std::find_if(painted.begin(), painted.end(), [](const TPainted& p) { return p.key == 0; });
+  if (reused == painted.end() &&
+      painted.size() >= (inFrame ? MaxFrameArtPaints : MaxPaintsPerArt)) {
+    reused = painted.begin();
   }
-  painted.emplace_back().Make(sampled, paintKey);
-  _cache->bytes += painted.back().Bytes();
-  return painted.back();
+  TPainted& into = reused != painted.end() ? *reused : painted.emplace_back();
+  // Art kept for the frame only is not counted in the store.
+  if (!inFrame) _cache->bytes -= std::min(_cache->bytes, into.Bytes());
+  into.Make(sampled, paintKey);
+  if (!inFrame) _cache->bytes += into.Bytes();
+  return into;
+}
+
+void TCanvas::EndFrame() {
+  for (TCache::TFrameArt& art : _cache->frame) art.used = false;
 }
 
 void TCanvas::Blit(const TPainted& painted, int left, int top, const TRect& clip) {

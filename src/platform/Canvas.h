@@ -38,7 +38,14 @@ struct TArt {
   int height = 0;
   const uint32_t* pixels = nullptr;
   bool filtered = true;
+  // Every column the same (a bar's gradient): however wide it is drawn, each
+  // pixel it covers depends only on its row, so only its ends change with
+  // its width.
+  bool sameColumns = false;
 };
+
+// Whether every row of the pixels holds one colour.
+bool ColumnsAllSame(const uint32_t* pixels, int width, int height);
 
 uint64_t NewArtId();
 
@@ -94,6 +101,10 @@ class TCanvas {
   // canvas (whatever the clip); false when there are none.
   bool Reach(float x, float y, float w, float h, TRect& reach) const;
 
+  // Art drawn from here on belongs to a new frame: what the last one drew
+  // at a size and place not drawn before is let go.
+  void EndFrame();
+
   // Later drawing changes only pixels within these rectangles (and the
   // canvas), which must not overlap: a pixel in two would be drawn twice.
   void SetClip(const std::vector<TRect>& clip);
@@ -119,8 +130,9 @@ class TCanvas {
   struct TCache;
   struct TResampling;
 
-  // The kept paint of the sampled art, or one made for this draw only.
-  const TPainted& Painted(TSampled& sampled, uint64_t paintKey);
+  // The kept paint of the sampled art, or one made for this draw only;
+  // for art kept for the frame, kept at once.
+  const TPainted& Painted(TSampled& sampled, uint64_t paintKey, bool inFrame);
   void Blit(const TPainted& painted, int left, int top, const TRect& clip);
   void MarkChanged(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
 

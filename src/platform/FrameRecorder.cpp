@@ -47,6 +47,8 @@ TFrameRecorder::TFrameRecorder(int width, int height)
       _shown(size_t(_tileCols) * _tileRows, 0) {}
 
 void TFrameRecorder::Clear(uint32_t xrgb) {
+  // A clear starts a frame; whatever drew the last one is on the canvas.
+  if (!_holding) _canvas.EndFrame();
   if (_frameShown && !_holding) _holding = true;
   _frameShown = false;
   TDraw draw{};
@@ -80,7 +82,9 @@ void TFrameRecorder::DrawArt(const TArt& art, float x, float y, float w, float h
   draw.paint = paint;
   // Art without an id cannot be told from other art: its draw never matches.
   const uint64_t id = art.id != 0 ? art.id : (uint64_t(1) << 63) | ++_unnamed;
-  draw.hash = HashOf(3 ^ (id << 2) ^ (art.filtered ? 2 : 0), x, y, w, h, paint);
+  draw.sameColumns = art.sameColumns;
+  draw.hash = draw.sameColumns ? HashOf(4 ^ (id << 3) ^ (art.filtered ? 2 : 0), 0, y, 0, h, paint)
+                               : HashOf(3 ^ (id << 2) ^ (art.filtered ? 2 : 0), x, y, w, h, paint);
   Record(draw);
 }
 
@@ -123,8 +127,17 @@ void TFrameRecorder::Chain(const TDraw& draw, std::vector<uint64_t>& tiles) cons
   const int ty1 = (draw.reach.y + draw.reach.h - 1) / TCanvas::TileSize;
   for (int ty = ty0; ty <= ty1; ++ty) {
     uint64_t* row = &tiles[size_t(ty) * _tileCols];
-    for (int tx = tx0; tx <= tx1; ++tx) row[tx] = Chained(row[tx], draw.hash);
+    for (int tx = tx0; tx <= tx1; ++tx) row[tx] = Chained(row[tx], LinkIn(draw, tx));
   }
+}
+
+uint64_t TFrameRecorder::LinkIn(const TDraw& draw, int tx) const {
+  if (!draw.sameColumns) return draw.hash;
+  // A bar of equal columns looks the same in a tile it covers the same
+  // columns of, however far it reaches beyond.
+  const int x0 = std::max(draw.reach.x, tx * TCanvas::TileSize);
+  const int x1 = std::min(draw.reach.x + draw.reach.w, (tx + 1) * TCanvas::TileSize);
+  return Scramble(draw.hash ^ (uint64_t(uint32_t(x0)) << 32 | uint32_t(x1)));
 }
 
 void TFrameRecorder::IndexByTileRow(const std::vector<TCanvas::TRect>& rects) {

@@ -52,6 +52,9 @@ class TFrameRecorder {
     uint32_t xrgb;
     TCanvas::TRect reach;
     uint64_t hash;
+    // Art of equal columns: its hash leaves out where it starts and ends
+    // across, and each tile's link adds the columns it covers there.
+    bool sameColumns;
   };
 
   void Record(const TDraw& draw);
@@ -60,6 +63,8 @@ class TFrameRecorder {
   TCanvas::TRect CoveredAfter(size_t clear) const;
   // Chains the draw into the hashes of the tiles it reaches.
   void Chain(const TDraw& draw, std::vector<uint64_t>& tiles) const;
+  // The draw's link in the chain of a tile in column tx.
+  uint64_t LinkIn(const TDraw& draw, int tx) const;
   void Flush();
   // Which of the rectangles to redraw lie in each row of tiles.
   void IndexByTileRow(const std::vector<TCanvas::TRect>& rects);

@@ -110,6 +110,7 @@ std::shared_ptr<TImage> TImage::Cut(const TDecodedPng& picture, int cellWidth, i
         dst[x] = Premultiply(src[0], src[1], src[2], keyBlack && black ? 0 : src[3]);
       }
     }
+    frame.sameColumns = ColumnsAllSame(frame.pixels.data(), cellWidth, cellHeight);
     image->_frames.push_back(std::move(frame));
   }
   return image;
@@ -117,5 +118,5 @@ std::shared_ptr<TImage> TImage::Cut(const TDecodedPng& picture, int cellWidth, i
 
 TArt TImage::Art(int frame) const {
   const TFrame& f = _frames.at(static_cast<size_t>(frame));
-  return TArt{f.id, _width, _height, f.pixels.data(), _filtered};
+  return TArt{f.id, _width, _height, f.pixels.data(), _filtered, f.sameColumns};
 }

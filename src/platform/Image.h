@@ -43,6 +43,7 @@ class TImage {
   struct TFrame {
     uint64_t id;
     std::vector<uint32_t> pixels;  // premultiplied 0xAARRGGBB
+    bool sameColumns = false;
   };
 
   static std::shared_ptr<TImage> Cut(const TDecodedPng& picture, int cellWidth, int cellHeight,

@@ -24,7 +24,8 @@ class TLink {
  private:
   friend class TList<T>;
   template <class... Args>
-  explicit TLink(TList<T>* list, Args&&... args) : _list(list), _value(std::forward<Args>(args)...) {}
+  explicit TLink(TList<T>* list, Args&&... args)
+      : _list(list), _value(std::forward<Args>(args)...) {}
 
   TList<T>* _list;
   TLink* _prev = nullptr;

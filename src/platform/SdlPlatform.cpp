@@ -16,6 +16,8 @@
 #include "KeyMap.h"
 #include "QuietStderr.h"
 #include "SdlAudio.h"
+#include "X11EventCheck.h"
+#include "X11Presenter.h"
 
 namespace {
 
@@ -114,7 +116,11 @@ std::unique_ptr<TSdlPlatform> TSdlPlatform::Prepare(const char* argv0, std::stri
   return platform;
 }
 
+TSdlPlatform::TSdlPlatform() = default;
+
 TSdlPlatform::~TSdlPlatform() {
+  _presenter.reset();
+  _events.reset();
   if (_window) SDL_DestroyWindow(_window);
   if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
@@ -151,7 +157,11 @@ bool TSdlPlatform::OpenWindow(int width, int height, const std::string& title, s
     error = std::string("cannot create the window: ") + SDL_GetError();
     return false;
   }
-  if (SDL_GetWindowSurface(_window) == nullptr) {
+  _width = width;
+  _height = height;
+  _presenter = TX11Presenter::Open(_window, width, height);
+  _events = TX11EventCheck::Open(_window);
+  if (_presenter == nullptr && SDL_GetWindowSurface(_window) == nullptr) {
     error = std::string("cannot draw into the window: ") + SDL_GetError();
     SDL_DestroyWindow(_window);
     _window = nullptr;
@@ -160,31 +170,50 @@ bool TSdlPlatform::OpenWindow(int width, int height, const std::string& title, s
   return true;
 }
 
+// What to send of the canvas: all of it, or the tiles it marks changed, in
+// either case within the window's width and height.
+std::vector<TCanvas::TRect> TSdlPlatform::RectsToSend(const TCanvas& canvas, int width, int height,
+                                                      bool whole) {
+  width = std::min(canvas.Width(), width);
+  height = std::min(canvas.Height(), height);
+  std::vector<TCanvas::TRect> rects;
+  if (width <= 0 || height <= 0) return rects;
+  if (whole) {
+    rects.push_back(TCanvas::TRect{0, 0, width, height});
+    return rects;
+  }
+  for (const TCanvas::TRect& r : canvas.ChangedRects()) {
+    const int w = std::min(r.x + r.w, width) - r.x, h = std::min(r.y + r.h, height) - r.y;
+    if (w > 0 && h > 0) rects.push_back(TCanvas::TRect{r.x, r.y, w, h});
+  }
+  return rects;
+}
+
 void TSdlPlatform::Present(const TCanvas& canvas) {
   if (_window == nullptr) return;
+  if (_presenter) {
+    // The window keeps what was sent last, unless it lost it to an expose.
+    const std::vector<TCanvas::TRect> rects =
+        RectsToSend(canvas, _width, _height, !_shown || _exposed);
+    if (rects.empty()) return;
+    ShowOnce();
+    _exposed = false;
+    _presenter->Present(canvas, rects);
+    return;
+  }
   // Asked for every frame: SDL makes a new surface when the window's size changes.
   SDL_Surface* surface = SDL_GetWindowSurface(_window);
   if (surface == nullptr) return;
-  const int width = std::min(canvas.Width(), surface->w);
-  const int height = std::min(canvas.Height(), surface->h);
-  if (width <= 0 || height <= 0) return;
   // The surface keeps the pixels shown last, so only the tiles the canvas
   // marks changed need copying and sending, unless the surface is new or
   // the window lost what it showed.
-  const bool whole = !_shown || _exposed || surface != _surface;
-  std::vector<SDL_Rect> rects;
-  if (whole) {
-    rects.push_back(SDL_Rect{0, 0, width, height});
-  } else {
-    for (const TCanvas::TRect& r : canvas.ChangedRects()) {
-      const int w = std::min(r.x + r.w, width) - r.x, h = std::min(r.y + r.h, height) - r.y;
-      if (w > 0 && h > 0) rects.push_back(SDL_Rect{r.x, r.y, w, h});
-    }
-    if (rects.empty()) return;
-  }
+  const std::vector<TCanvas::TRect> changed =
+      RectsToSend(canvas, surface->w, surface->h, !_shown || _exposed || surface != _surface);
+  if (changed.empty()) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return;
   const int bytes = SDL_BYTESPERPIXEL(surface->format->format);
-  for (const SDL_Rect& r : rects) {
+  std::vector<SDL_Rect> rects;
+  for (const TCanvas::TRect& r : changed) {
     // A straight copy when the formats agree, a conversion otherwise.
     const auto* from = reinterpret_cast<const uint8_t*>(canvas.Pixels()) +
                        size_t(r.y) * canvas.Pitch() + size_t(r.x) * 4;
@@ -192,15 +221,19 @@ void TSdlPlatform::Present(const TCanvas& canvas) {
         static_cast<uint8_t*>(surface->pixels) + size_t(r.y) * surface->pitch + size_t(r.x) * bytes;
     SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_XRGB8888, from, canvas.Pitch(),
                       surface->format->format, to, surface->pitch);
+    rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (!_shown) {
-    SDL_ShowWindow(_window);
-    _shown = true;
-  }
+  ShowOnce();
   _surface = surface;
   _exposed = false;
   SDL_UpdateWindowSurfaceRects(_window, rects.data(), static_cast<int>(rects.size()));
+}
+
+void TSdlPlatform::ShowOnce() {
+  if (_shown) return;
+  SDL_ShowWindow(_window);
+  _shown = true;
 }
 
 int64_t TSdlPlatform::NowMicros() {
@@ -221,7 +254,10 @@ void TSdlPlatform::PumpEvents() {
   // taken every time.
   const int64_t now = NowMicros();
   if (_window == nullptr || now - _lastPump >= DisplayPollMicros) {
-    SDL_PumpEvents();
+    if (!_events || _events->MayHaveEvents() || now - _lastFullPump >= FullPumpMicros) {
+      SDL_PumpEvents();
+      _lastFullPump = now;
+    }
     _lastPump = now;
   }
   SDL_Event event;

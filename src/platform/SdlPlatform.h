@@ -1,24 +1,30 @@
 #pragma once
 
-// The real machine: an SDL2 window presenting the canvas through the plain
-// window surface, SDL's keyboard and mouse events, SDL2_mixer for sound and
-// SDL's message box. Only this backend's sources include SDL.
+// The real machine: an SDL2 window, SDL's keyboard and mouse events, our own
+// mixer on SDL's audio device (TSdlMixer) and SDL's message box. Only this
+// backend's sources include SDL.
 //
 // The window comes on screen with the first frame in it, and from then on
-// only the parts of the canvas that changed are sent to it.
+// only the parts of the canvas that changed are sent to it: on an X display
+// through shared memory without waiting for the server each frame
+// (TX11Presenter), elsewhere through SDL's window surface.
 //
 // SDL turns SIGINT and SIGTERM into a quit event, which arrives here as a
 // terminate request like the window's close box.
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "Canvas.h"
 #include "Platform.h"
 
 struct SDL_Window;
 struct SDL_Surface;
 union SDL_Event;
 class TSdlMixer;
+class TX11EventCheck;
+class TX11Presenter;
 
 class TSdlPlatform : public IPlatform {
  public:
@@ -48,16 +54,29 @@ class TSdlPlatform : public IPlatform {
   void HandleEvent(const SDL_Event& event);
 
  private:
-  TSdlPlatform() = default;
+  TSdlPlatform();
+  static std::vector<TCanvas::TRect> RectsToSend(const TCanvas& canvas, int width, int height,
+                                                 bool whole);
+  // The window comes on screen with the first frame sent to it.
+  void ShowOnce();
 
   static constexpr int64_t DisplayPollMicros = 1000;
+  // SDL is asked at least this often, for what does not come from the
+  // display (a quit signal) or waits unread in Xlib's own buffers.
+  static constexpr int64_t FullPumpMicros = 50'000;
 
   SDL_Window* _window = nullptr;
   int64_t _lastPump = 0;
+  int64_t _lastFullPump = 0;
+  // On an X display: tells when SDL's pump has nothing to read.
+  std::unique_ptr<TX11EventCheck> _events;
   // The surface last presented to, which holds the picture on screen.
   SDL_Surface* _surface = nullptr;
   bool _shown = false;
   bool _exposed = false;
+  int _width = 0, _height = 0;
+  // On an X display: frames go through it instead of SDL's window surface.
+  std::unique_ptr<TX11Presenter> _presenter;
   bool _videoStarted = false;
   std::shared_ptr<TSdlMixer> _mixer;
 };

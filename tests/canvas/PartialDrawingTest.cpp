@@ -279,3 +279,77 @@ TEST(FrameRecorder, ArtWithoutAnIdIsRedrawnEveryFrame) {
     recorder.FrameShown();
   }
 }
+
+namespace {
+
+// A bar's picture: a vertical gradient, every column alike, its top and
+// bottom rows partly transparent.
+struct TBar {
+  std::vector<uint32_t> pixels;
+  TArt art;
+  TBar(int width, int height, bool filtered) : art{NewArtId(), width, height, nullptr, filtered} {
+    for (int y = 0; y < height; ++y) {
+      const auto a = static_cast<uint8_t>(y == 0 || y == height - 1 ? 120 : 255);
+      const auto grey = static_cast<uint8_t>(90 + 150 * y / height);
+      pixels.insert(pixels.end(), size_t(width), Premultiply(grey, grey, grey, a));
+    }
+    art.pixels = pixels.data();
+    art.sameColumns = ColumnsAllSame(pixels.data(), width, height);
+  }
+};
+
+}  // namespace
+
+TEST(FrameRecorder, ABarOfEqualColumnsIsRedrawnOnlyAtItsEnds) {
+  for (const bool filtered : {true, false}) {
+    const TBar bar(256, 16, filtered);
+    ASSERT_TRUE(bar.art.sameColumns);
+    TFrameRecorder recorder(480, 64);
+    for (int frame = 0; frame < 24; ++frame) {
+      // Draining, then filling again, by fractions of a pixel; its left edge
+      // off the pixel grid, its height a little more than the picture's.
+      const float width = frame < 12 ? 400.0f - 2.7f * frame : 370.0f + 5.3f * (frame - 12);
+      const TPaint paint = frame % 8 < 4 ? Paint(0, 192, 0) : Paint(192, 192, 0, 0.6f);
+      auto scene = [&](auto& target) {
+        target.Clear(0x193264);
+        target.FillRect(19, 19, 402, 18, Paint(32, 32, 32));
+        target.DrawArt(bar.art, 20.4f, 20, width, 16.5f, paint);
+        target.DrawArt(bar.art, 20, 44, width * 0.5f, 8,
+                       Paint(255, 255, 255, 1, TCanvas::MaskBlend));
+      };
+      TCanvas whole(480, 64);
+      scene(whole);
+      scene(recorder);
+      TCanvas& drawn = recorder.Canvas();
+      ASSERT_EQ(Pixels(drawn), Pixels(whole)) << "filtered " << filtered << ", frame " << frame;
+      if (frame > 0 && frame % 4 != 0) {
+        // The colour stayed: only the tiles around the two bars' ends change.
+        int changedPixels = 0;
+        for (const TCanvas::TRect& r : drawn.ChangedRects()) changedPixels += r.w * r.h;
+        EXPECT_LE(changedPixels, 4 * 2 * TCanvas::TileSize * TCanvas::TileSize)
+            << "filtered " << filtered << ", frame " << frame;
+      }
+      drawn.ForgetChanges();
+      recorder.FrameShown();
+    }
+  }
+}
+
+TEST(ColumnsAllSame, TellsABarFromOtherArt) {
+  const uint32_t a = Premultiply(10, 20, 30, 255), b = Premultiply(10, 20, 31, 255);
+  struct Case {
+    std::vector<uint32_t> pixels;
+    int width, height;
+    bool same;
+  };
+  const Case cases[] = {
+      {{a, a, a, b, b, b}, 3, 2, true},
+      {{a, a, a, b, b, a}, 3, 2, false},
+      {{a, b}, 1, 2, true},
+      {{a, b}, 2, 1, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ColumnsAllSame(c.pixels.data(), c.width, c.height), c.same)
+        << c.width << "x" << c.height;
+  }
+}

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Runs a command on an Xvfb display of its own: under_xvfb.sh COMMAND [ARG...]
+set -euo pipefail
+source "$(dirname "$0")/../game/real_window.sh"
+start_display
+"$@"
