@@ -843,6 +843,10 @@ bool TCanvas::Reach(float x, float y, float w, float h, TRect& reach) const {
   return true;
 }
 
+bool TCanvas::FillsOpaque(const TPaint& paint) {
+  return paint.blend == MaskBlend ? paint.alpha >= 0.5f : AlphaByte(paint.alpha) == 255;
+}
+
 void TCanvas::FillRect(float x, float y, float w, float h, const TPaint& paint) {
   const TArt unit{0, 1, 1, nullptr, false};
   TBox box;

@@ -69,6 +69,10 @@ class TCanvas {
   static constexpr int AlphaBlend = 3;
   static constexpr int TileSize = 16;
 
+  // Whether FillRect with the paint leaves every pixel it covers in its
+  // colour, whatever was there.
+  static bool FillsOpaque(const TPaint& paint);
+
   // A box of whole pixels: [x, x + w) by [y, y + h).
   struct TRect {
     int x = 0, y = 0, w = 0, h = 0;

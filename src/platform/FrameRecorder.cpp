@@ -125,9 +125,19 @@ void TFrameRecorder::Chain(const TDraw& draw, std::vector<uint64_t>& tiles) cons
   const int tx1 = (draw.reach.x + draw.reach.w - 1) / TCanvas::TileSize;
   const int ty0 = draw.reach.y / TCanvas::TileSize;
   const int ty1 = (draw.reach.y + draw.reach.h - 1) / TCanvas::TileSize;
+  // A tile wholly under an opaque rectangle shows only what is drawn from
+  // the rectangle on: its chain starts again there.
+  const bool opaque = draw.kind == TDraw::Kind::Rect && TCanvas::FillsOpaque(draw.paint);
+  const TCanvas::TRect& r = draw.reach;
   for (int ty = ty0; ty <= ty1; ++ty) {
     uint64_t* row = &tiles[size_t(ty) * _tileCols];
-    for (int tx = tx0; tx <= tx1; ++tx) row[tx] = Chained(row[tx], LinkIn(draw, tx));
+    const bool rowCovered =
+        opaque && r.y <= ty * TCanvas::TileSize && (ty + 1) * TCanvas::TileSize <= r.y + r.h;
+    for (int tx = tx0; tx <= tx1; ++tx) {
+      const bool covered =
+          rowCovered && r.x <= tx * TCanvas::TileSize && (tx + 1) * TCanvas::TileSize <= r.x + r.w;
+      row[tx] = covered ? Scramble(draw.hash) : Chained(row[tx], LinkIn(draw, tx));
+    }
   }
 }
 
@@ -184,9 +194,7 @@ TCanvas::TRect TFrameRecorder::CoveredAfter(size_t clear) const {
   // in between, it replaces whole.
   for (size_t i = clear + 1; i < _pending.size(); ++i) {
     const TDraw& draw = _pending[i];
-    if (draw.kind != TDraw::Kind::Rect) continue;
-    const bool mask = draw.paint.blend == TCanvas::MaskBlend;
-    if (mask ? draw.paint.alpha >= 0.5f : draw.paint.alpha >= 1.0f) return draw.reach;
+    if (draw.kind == TDraw::Kind::Rect && TCanvas::FillsOpaque(draw.paint)) return draw.reach;
   }
   return TCanvas::TRect{};
 }

@@ -353,3 +353,39 @@ TEST(ColumnsAllSame, TellsABarFromOtherArt) {
         << c.width << "x" << c.height;
   }
 }
+
+TEST(FrameRecorder, WhatMovesUnderAnOpaquePanelRedrawsOnlyTheTilesThePanelLeavesOpen) {
+  const TRamp tile(54, 54);
+  TFrameRecorder recorder(240, 240);
+  for (int frame = 0; frame < 12; ++frame) {
+    // A column of pieces rising behind a panel, as the well does.
+    auto scene = [&](auto& target) {
+      target.Clear(0x193264);
+      for (int k = 0; k < 3; ++k) {
+        target.DrawArt(tile.art, 40, 20.0f + 70 * k - 3.375f * frame, 54, 54, Paint(255, 255, 255));
+      }
+      target.FillRect(30.5f, 150, 91.125f, 80.3f, Paint(5, 30, 80));
+      target.FillRect(30, 200, 40, 10, Paint(200, 200, 200, 0.5f));
+    };
+    TCanvas whole(240, 240);
+    scene(whole);
+    scene(recorder);
+    TCanvas& drawn = recorder.Canvas();
+    ASSERT_EQ(Pixels(drawn), Pixels(whole)) << "frame " << frame;
+    if (frame > 0) {
+      // The panel covers the tiles x 32 to 112 by y 160 to 224 whole.
+      int underPanel = 0;
+      for (const TCanvas::TRect& r : drawn.ChangedRects()) {
+        for (int ty = r.y / 16; ty * 16 < r.y + r.h; ++ty) {
+          for (int tx = r.x / 16; tx * 16 < r.x + r.w; ++tx) {
+            underPanel += tx >= 2 && tx < 7 && ty >= 10 && ty < 14;
+          }
+        }
+      }
+      EXPECT_EQ(underPanel, 0) << "frame " << frame;
+      EXPECT_FALSE(drawn.ChangedRects().empty());
+    }
+    drawn.ForgetChanges();
+    recorder.FrameShown();
+  }
+}

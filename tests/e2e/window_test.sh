@@ -22,6 +22,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+source "$(dirname "$0")/../support/xvfb.sh"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -49,24 +50,7 @@ rm -f "$work/nodisplay.err"
 # --- a display of our own: Xvfb picks a free number and tells it ---------------
 screen_w=1024
 screen_h=768
-for _ in 1 2 3; do
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$work/display" \
-    >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 50); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -s "$work/display" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-    export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-    break
-  fi
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
-done
+start_xvfb "$screen_w" "$screen_h"
 [ -n "$xvfb_pid" ] || fail "no Xvfb display could be started"
 
 # launch NAME [env arguments...]: starts the game and waits for its window.

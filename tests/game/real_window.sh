@@ -22,17 +22,11 @@ fail() {
 }
 pass() { echo "ok: $*"; }
 
-# A display of our own: Xvfb picks a free number and tells it on a pipe.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+
+# A display of our own.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  local _
-  for _ in $(seq 1 50); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || fail "no Xvfb display could be started"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  start_xvfb 1024 768 || fail "no Xvfb display could be started"
 }
 
 start_game() {
