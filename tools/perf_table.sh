@@ -3,10 +3,11 @@
 # whole process in a real window, then prints the figures as a Markdown table.
 #
 # The whole-process figures come from the game under Xvfb with no window
-# manager, audio through SDL's dummy driver (mixed as for a device), over 30
-# seconds of play driven by xdotool (moves, turns, drops): the CPU time of
-# the process, all threads (utime + stime from /proc/PID/stat) as a share of
-# one core, its peak resident memory (VmHWM), and the time from launch to its
+# manager, audio through SDL's dummy driver (mixed as for a device), over
+# three plays of 30 seconds one after the other, driven by xdotool (moves,
+# turns, drops): the CPU time of the process, all threads (utime + stime from
+# /proc/PID/stat) as a share of one core, the median of the three and their
+# range; its peak resident memory (VmHWM); and the time from launch to its
 # window on screen and to its first frame on screen.
 #
 # usage: tools/perf_table.sh [PLAY_SECONDS]
@@ -51,7 +52,7 @@ tick_p99=$(bench BM_TickDuringCascade p99_us)
 catch_up_ms=$(bench BM_CatchUp625Ticks real_time)
 
 # --- the whole process -------------------------------------------------------
-echo "playing for $play_seconds seconds under Xvfb..." >&2
+echo "playing three times $play_seconds seconds under Xvfb..." >&2
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 50); do
@@ -117,32 +118,43 @@ close_notice() {
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
 now_ns() { date +%s%N; }
 
+# play_for SECONDS: moves, turns and drops for that long, then prints the CPU
+# time the game took meanwhile as a share of one core, in per cent.
+play_for() {
+  local ticks_before ticks_after started ended
+  ticks_before=$(cpu_ticks)
+  started=$(now_ns)
+  while [ $(($(now_ns) - started)) -lt $(($1 * 1000000000)) ]; do
+    xdotool mousemove "$(cell_x $((RANDOM % 8)))" "$(cell_y $((RANDOM % 8)))"
+    sleep 0.15
+    case $((RANDOM % 4)) in
+      0) xdotool key x ;;
+      1) xdotool key z ;;
+      2) xdotool click 3 ;;
+    esac
+    sleep 0.15
+    xdotool mousedown 1
+    sleep 0.1
+    xdotool mouseup 1
+    sleep 0.3
+    close_notice
+  done
+  ticks_after=$(cpu_ticks)
+  ended=$(now_ns)
+  awk -v t=$((ticks_after - ticks_before)) -v hz="$(getconf CLK_TCK)" \
+    -v ns=$((ended - started)) 'BEGIN { printf "%.2f\n", 100 * t / hz / (ns / 1e9) }'
+}
+
+# Three plays one after the other: how much the board fills, and how often the
+# end-of-play box stops the drawing, differ from game to game.
 sleep 0.5
-ticks_before=$(cpu_ticks)
-started=$(now_ns)
 RANDOM=7
-while [ $(($(now_ns) - started)) -lt $((play_seconds * 1000000000)) ]; do
-  xdotool mousemove "$(cell_x $((RANDOM % 8)))" "$(cell_y $((RANDOM % 8)))"
-  sleep 0.15
-  case $((RANDOM % 4)) in
-    0) xdotool key x ;;
-    1) xdotool key z ;;
-    2) xdotool click 3 ;;
-  esac
-  sleep 0.15
-  xdotool mousedown 1
-  sleep 0.1
-  xdotool mouseup 1
-  sleep 0.3
-  close_notice
-done
-ticks_after=$(cpu_ticks)
-ended=$(now_ns)
+for _ in 1 2 3; do play_for "$play_seconds" >>"$work/cpu"; done
 peak_kib=$(awk '/^VmHWM:/ {print $2}' "/proc/$game_pid/status")
 kill -0 "$game_pid" || { echo "perf_table: the game ended during play" >&2; exit 1; }
 
-cpu_percent=$(awk -v t=$((ticks_after - ticks_before)) -v hz="$(getconf CLK_TCK)" \
-  -v ns=$((ended - started)) 'BEGIN { printf "%.2f", 100 * t / hz / (ns / 1e9) }')
+cpu_percent=$(median <"$work/cpu")
+cpu_range=$(sort -n "$work/cpu" | awk 'NR == 1 { low = $1 } { high = $1 } END { print low "-" high }')
 peak_mib=$(awk -v k="$peak_kib" 'BEGIN { printf "%.1f", k / 1024 }')
 
 # --- the table ---------------------------------------------------------------
@@ -151,7 +163,7 @@ fmt() { awk -v v="$1" -v d="$2" 'BEGIN { printf "%.*f", d, v }'; }
 cat <<EOF
 | Figure | Goal | Measured |
 |---|---|---|
-| CPU while playing, 800x600 at 60 fps (share of one core, all threads) | under 2 % | $cpu_percent % |
+| CPU while playing, 800x600 at 60 fps (share of one core, all threads; median of three plays, range) | under 2 % | $cpu_percent % ($cpu_range) |
 | Peak resident memory (VmHWM) | under 24 MiB | $peak_mib MiB |
 | Launch to window on screen | under 200 ms | $(fmt "$launch_window_ms" 0) ms |
 | Launch to first frame on screen | with the window | $(fmt "$launch_frame_ms" 0) ms |
