@@ -4,25 +4,7 @@
 # After `start_game GAME [ENV=VALUE...]`: $work (a scratch folder), $game_pid,
 # $wid (the game window), $win_x and $win_y (its top-left corner on screen).
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  if [ -n "${KEEP_WORK:-}" ]; then echo "kept $work" >&2; else rm -rf "$work"; fi
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/game.err" ] && sed 's/^/game: /' "$work/game.err" >&2
-  exit 1
-}
-pass() { echo "ok: $*"; }
-
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/real_window_session.sh"
 
 # A display of our own.
 start_display() {

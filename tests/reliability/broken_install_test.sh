@@ -12,27 +12,7 @@ set -uo pipefail
 
 game=$(readlink -f "$1")
 game_dir=$(dirname "$game")
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-
-cleanup() {
-  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-source "$(dirname "$0")/../support/xvfb.sh"
-
-fail() {
-  echo "FAIL: $*" >&2
-  for err in "$work"/*.err; do
-    [ -s "$err" ] && sed "s|^|$(basename "$err" .err): |" "$err" >&2
-  done
-  exit 1
-}
-pass() { echo "ok: $*"; }
+source "$(dirname "$0")/../support/real_window_session.sh"
 
 [ -f "$game_dir/Resources/Pips.png" ] || fail "no Resources beside $game"
 
