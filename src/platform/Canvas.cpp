@@ -843,17 +843,24 @@ bool TCanvas::Reach(float x, float y, float w, float h, TRect& reach) const {
   return true;
 }
 
-bool TCanvas::FillsOpaque(const TPaint& paint) {
-  return paint.blend == MaskBlend ? paint.alpha >= 0.5f : AlphaByte(paint.alpha) == 255;
+namespace {
+
+// How opaque a rectangle's paint fills: the mask draws all or nothing.
+uint32_t RectAlpha(const TPaint& paint) {
+  if (paint.blend == TCanvas::MaskBlend) return paint.alpha >= 0.5f ? 255 : 0;
+  return AlphaByte(paint.alpha);
 }
+
+}  // namespace
+
+bool TCanvas::FillsOpaque(const TPaint& paint) { return RectAlpha(paint) == 255; }
 
 void TCanvas::FillRect(float x, float y, float w, float h, const TPaint& paint) {
   const TArt unit{0, 1, 1, nullptr, false};
   TBox box;
   if (!TBox::Make(unit, x, y, w, h, box)) return;
   const uint32_t r = ClampByte(paint.r), g = ClampByte(paint.g), b = ClampByte(paint.b);
-  uint32_t alpha = AlphaByte(paint.alpha);
-  if (paint.blend == MaskBlend) alpha = paint.alpha >= 0.5f ? 255 : 0;
+  const uint32_t alpha = RectAlpha(paint);
   if (alpha == 0) return;
   const uint32_t solid = (r << 16) | (g << 8) | b;
   const uint32_t inverse = 255 - alpha;

@@ -250,8 +250,9 @@ void TSdlPlatform::SleepMicros(int64_t micros) {
 void TSdlPlatform::PumpEvents() {
   // Asking the display for its events costs several system calls, and the
   // game asks about its input a dozen times a tick. With a window open the
-  // display is asked at most once a millisecond; what SDL has queued is
-  // taken every time.
+  // display is asked at most once a millisecond, and on X only when its
+  // socket has something (or FullPumpMicros have passed); what SDL has
+  // queued is taken every time.
   const int64_t now = NowMicros();
   if (_window == nullptr || now - _lastPump >= DisplayPollMicros) {
     if (!_events || _events->MayHaveEvents() || now - _lastFullPump >= FullPumpMicros) {

@@ -45,7 +45,7 @@ class TSdlPlatform : public IPlatform {
   // One sleep to an absolute deadline on the monotonic clock.
   void SleepMicros(int64_t micros) override;
   // Takes SDL's queued events; asks the display for new ones at most once a
-  // millisecond while a window is open.
+  // millisecond while a window is open, and on X only when some came.
   void PumpEvents() override;
   std::shared_ptr<TSound> LoadSound(const std::string& path, int flags) override;
   void Notify(const std::string& caption, const std::string& text, int kind) override;
