@@ -1,7 +1,9 @@
 #include "SdlPlatform.h"
 
 #include <SDL.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -89,6 +91,23 @@ class TEndOnSignal {
   struct sigaction _savedInt {};
 };
 
+// SDL shows its X11 message box from a forked child, and a window manager's
+// "end process" or a `kill` reaches the game alone: the box would stay on
+// screen, its process adopted by init. So every child the game forks is
+// killed by the kernel when the game ends, however it ends.
+pid_t forkingParent = 0;
+void NoteForkingParent() { forkingParent = getpid(); }
+void DieWithForkingParent() {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // The parent may have ended before the line above took hold.
+  if (getppid() != forkingParent) _exit(0);
+}
+void LetChildrenDieWithTheGame() {
+  static const bool registered =
+      pthread_atfork(NoteForkingParent, nullptr, DieWithForkingParent) == 0;
+  (void)registered;
+}
+
 // Sleeps until the steady clock (CLOCK_MONOTONIC) reads `due` microseconds,
 // in one wake-up: an absolute deadline does not drift when a nap is cut short.
 void SleepUntilMicros(int64_t due) {
@@ -106,6 +125,7 @@ std::unique_ptr<TSdlPlatform> TSdlPlatform::Prepare(const char* argv0, std::stri
   // A folder that cannot be entered leaves the resources unfound, which the
   // game survives; it is not a reason to stop here.
   if (!folder.empty()) std::filesystem::current_path(folder, ignored);
+  LetChildrenDieWithTheGame();
 
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) < 0) {
     error = std::string("cannot start SDL: ") + SDL_GetError();

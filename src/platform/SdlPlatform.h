@@ -10,7 +10,9 @@
 // (TX11Presenter), elsewhere through SDL's window surface.
 //
 // SDL turns SIGINT and SIGTERM into a quit event, which arrives here as a
-// terminate request like the window's close box.
+// terminate request like the window's close box. SDL shows its message box
+// from a process of its own on X; every process the game forks is killed by
+// the kernel when the game ends, so no box outlives it.
 
 #include <memory>
 #include <string>

@@ -40,36 +40,16 @@ launch() {
   env "$@" "$game" >"$work/$name.out" 2>"$work/$name.err" &
   game_pid=$!
   wid=""
-  for _ in $(seq 1 150); do
-    wid=$(xdotool search --name '^Varnotel$' 2>/dev/null | head -n1)
-    [ -n "$wid" ] && return 0
-    kill -0 "$game_pid" 2>/dev/null || fail "$name: the game ended before its window opened"
-    sleep 0.1
-  done
-  fail "$name: no window named Varnotel within 15 s"
+  within 60 game_window_found || fail "$name: no window named Varnotel within a minute"
+  [ -n "$wid" ] || fail "$name: the game ended before its window opened"
 }
 
-# ended NAME WHAT: waits up to 5 s for the game to end; sets `status`.
+# ended NAME WHAT: waits up to 30 s for the game to end; sets `status`.
 ended() {
-  for _ in $(seq 1 50); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$game_pid" 2>/dev/null; then
-    kill -KILL "$game_pid"
-    wait "$game_pid" 2>/dev/null
-    game_pid=""
-    fail "$1: $2 did not end the game within 5 s"
-  fi
+  within 30 game_ended || fail "$1: $2 did not end the game within 30 s"
   wait "$game_pid"
   status=$?
   game_pid=""
-}
-
-# The colour at a pixel of a screenshot, as "r,g,b".
-pixel() {
-  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n1 |
-    sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
 }
 
 # --- the window: name, client area, place, and the clear colour ---------------
@@ -92,19 +72,16 @@ pass "centred on the screen and not resizable"
 # corners, the strip right of the board and the gap below the previews.
 clear_colour="25,50,100"
 points="4,4 795,4 4,595 795,595 480,16 560,500"
-shot="$work/window.png"
-seen=""
-for _ in $(seq 1 50); do
-  import -window root "$shot" 2>/dev/null
-  seen=$(pixel "$shot" $((left + 4)) $((top + 4)))
-  [ "$seen" = "$clear_colour" ] && break
-  sleep 0.1
-done
+clear_at_corner() { [ "$(probe window pixels $((left + 4)) $((top + 4)))" = "$clear_colour" ]; }
+within 30 clear_at_corner || fail "the window's corner never showed the clear colour $clear_colour"
+probe_points=()
+for point in $points; do probe_points+=($((left + ${point%,*})) $((top + ${point#*,}))); done
+seen=($(probe window pixels "${probe_points[@]}"))
+i=0
 for point in $points; do
-  x=${point%,*}
-  y=${point#*,}
-  seen=$(pixel "$shot" $((left + x)) $((top + y)))
-  [ "$seen" = "$clear_colour" ] || fail "the window at ($x, $y) shows $seen, not the clear colour $clear_colour"
+  [ "${seen[$i]}" = "$clear_colour" ] ||
+    fail "the window at ($point) shows ${seen[$i]}, not the clear colour $clear_colour"
+  i=$((i + 1))
 done
 pass "the frame shows the clear colour $clear_colour at $(wc -w <<<"$points") points"
 

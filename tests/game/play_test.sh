@@ -19,62 +19,66 @@ sy() { echo $((win_y + 32 + $1)); }
 cell_x() { sx $((54 * $1 + 27)); }
 cell_y() { sy $((54 * $1 + 27)); }
 
-shot() { import -window root "$work/$1.png"; }
-# The colour at a screen pixel of a screenshot, as "r,g,b".
-pixel() {
-  convert "$work/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n1 |
-    sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+# The colours at points given in the game's drawing coordinates, from one
+# capture kept as NAME: probe_at NAME X Y [X Y ...].
+probe_at() {
+  local name=$1 args=() i
+  shift
+  for ((i = 1; i < $#; i += 2)); do
+    args+=("$(sx "${!i}")")
+    local j=$((i + 1))
+    args+=("$(sy "${!j}")")
+  done
+  probe "$name" pixels "${args[@]}"
 }
-# A region of a screenshot as a checksum, to tell whether two pictures agree.
-region() { convert "$work/$1.png" -crop "$2" -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
+# A checksum of the window's picture, from one capture kept as NAME.
+window_hash() { probe "$1" hash "$win_x" "$win_y" 800 600; }
 board_bg="0,32,64"
 
 move_to_cell() { xdotool mousemove "$(cell_x "$1")" "$(cell_y "$2")"; }
 click() {
   xdotool mousedown 1
-  sleep 0.1  # held across several ticks, or the game does not see it
+  sleep 0.25  # held across several ticks, or the game does not see it
   xdotool mouseup 1
 }
 park_pointer() { xdotool mousemove "$(sx 700)" "$(sy 20)"; }
 
 # --- the time limit takes a life: the first piece is left in hand ------------
 # The life squares stand at x = 30, 40, ... 70 (drawing coordinates), y = 486.
+lives=""
 count_lives() {
-  local n=0 i
-  for i in 1 2 3 4 5; do
-    [ "$(pixel "$1" "$(sx $((24 + 10 * i)))" "$(sy 490)")" = "255,255,255" ] && n=$((n + 1))
+  local n=0 colour
+  for colour in $(probe_at "$1" 34 490 44 490 54 490 64 490 74 490); do
+    [ "$colour" = "255,255,255" ] && n=$((n + 1))
   done
-  echo "$n"
+  lives=$n
 }
-shot lives-before
-[ "$(count_lives lives-before)" -eq 5 ] || fail "five life squares at the start"
-lost=""
-for _ in $(seq 1 40); do
-  sleep 0.25
-  shot lives-after
-  if [ "$(count_lives lives-after)" -eq 4 ]; then
-    lost=yes
-    break
-  fi
-done
-[ -n "$lost" ] || fail "a piece left in hand for ten seconds kept every life"
-pass "a piece left in hand past its time limit takes away a life square"
-sleep 0.6  # the next piece comes to hand
+count_lives lives-before
+[ "$lives" -eq 5 ] || fail "five life squares at the start, not $lives"
+# The first piece runs out of time after 300 ticks, 4.8 seconds of play. A
+# later screenshot may find more squares gone; any fewer than five shows it.
+life_lost() { count_lives lives-after; [ "$lives" -lt 5 ]; }
+within 60 life_lost || fail "a piece left in hand for a minute kept every life"
+pass "a piece left in hand past its time limit takes away a life square ($lives left)"
 
 # --- dropping: the piece goes into the two cells under the ghost -------------
 # A double vanishes at once; on an empty board only a double can, so try again
-# elsewhere in that (rare) case.
+# elsewhere in that (rare) case, or when the piece ran out of time meanwhile.
+piece_under_pointer() {
+  [ "$(probe_at hand "$((54 * col + 27))" $((54 * 7 + 27)))" != "$board_bg" ]
+}
+piece_in_cells() {
+  local colours
+  colours=$(probe_at drop "$((54 * col + 27))" $((54 * 7 + 27)) "$((54 * col + 27))" $((54 * 6 + 27)))
+  [[ "$colours" != *"$board_bg"* ]]
+}
 placed=""
 for col in 0 1 2; do
   move_to_cell "$col" 7
-  sleep 0.2
+  within 30 piece_under_pointer || fail "no piece came to hand"
   click
   park_pointer
-  sleep 0.4
-  shot drop
-  first=$(pixel drop "$(cell_x "$col")" "$(cell_y 7)")
-  second=$(pixel drop "$(cell_x "$col")" "$(cell_y 6)")
-  if [ "$first" != "$board_bg" ] && [ "$second" != "$board_bg" ]; then
+  if within 5 piece_in_cells; then
     placed=$col
     break
   fi
@@ -82,7 +86,8 @@ done
 [ -n "$placed" ] || fail "no drop left a piece in the cells under the ghost"
 pass "a click puts the piece into the two cells under the ghost (column $placed)"
 
-[ "$(tr -d '\000' <"$work/audio.raw" | wc -c)" -gt 0 ] || fail "the drop made no sound"
+drop_heard() { [ "$(tr -d '\000' <"$work/audio.raw" | wc -c)" -gt 0 ]; }
+within 30 drop_heard || fail "the drop made no sound"
 pass "the drop left a non-silent recording"
 
 # --- turning: a fresh piece (its time limit restarted by the drop) -----------
@@ -92,26 +97,19 @@ pass "the drop left a non-silent recording"
 move_to_cell 5 3
 px=$(cell_x 5)
 py=$(cell_y 3)
+angle=""
 angle_now() {
-  import -window root "$work/angle.png"
-  local probes i=0 found=() p
-  probes=$(convert "$work/angle.png" -depth 8 -format \
-    "%[pixel:p{$px,$((py - 54))}] %[pixel:p{$((px + 54)),$py}] %[pixel:p{$px,$((py + 54))}] %[pixel:p{$((px - 54)),$py}]" info:)
-  for p in $probes; do
-    [ "$p" != "srgb($board_bg)" ] && found+=("$i")
+  local colours i=0 found=() colour
+  colours=$(probe angle pixels "$px" $((py - 54)) $((px + 54)) "$py" "$px" $((py + 54)) $((px - 54)) "$py")
+  for colour in $colours; do
+    [ "$colour" != "$board_bg" ] && found+=("$i")
     i=$((i + 1))
   done
-  if [ ${#found[@]} -eq 1 ]; then echo "${found[0]}"; else echo "?"; fi
+  if [ ${#found[@]} -eq 1 ]; then angle=${found[0]}; else angle="?"; fi
 }
-# Waits (up to two seconds, for a loaded machine) for the piece to show an angle.
-angle_becomes() {
-  local i
-  for i in $(seq 1 20); do
-    [ "$(angle_now)" = "$1" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
+shows_angle() { angle_now; [ "$angle" = "$1" ]; }
+# A turn shows within a frame or two; the limit is for a loaded machine.
+angle_becomes() { within 5 shows_angle "$1"; }
 turn_and_back() {
   angle_becomes 1 || { echo "$1 did not turn the piece clockwise"; return 1; }
   xdotool key z
@@ -126,10 +124,13 @@ turning() {
   xdotool click 3
   turn_and_back "the right button"
 }
-# The checks take a few seconds; on a loaded machine the piece may run out of
-# time meanwhile, so a second and third piece may try again.
+# Should a piece run out of time while it is being turned, the next one, which
+# comes upright, starts again.
 turned=""
-for attempt in 1 2 3; do
+deadline=$(($(now_ms) + 90000))
+attempt=0
+while [ "$(now_ms)" -lt "$deadline" ]; do
+  attempt=$((attempt + 1))
   if why=$(turning); then
     turned=yes
     break
@@ -140,38 +141,38 @@ done
 pass "X, Space and the right button turn the piece, Z turns it back"
 
 # --- pause -------------------------------------------------------------------
+# Playing, the picture changes every frame (the life bar drains, the countdown
+# pulses); paused, it stands still for a whole second.
+still_for_a_second() {
+  paused_hash=$(window_hash pause1)
+  sleep 1
+  [ "$(window_hash pause2)" = "$paused_hash" ]
+}
+moved_since_pause() { [ "$(window_hash resumed)" != "$paused_hash" ]; }
 xdotool key p
-sleep 0.3
-shot pause1
-sleep 1
-shot pause2
-window="800x600+$win_x+$win_y"
-[ "$(region pause1 "$window")" = "$(region pause2 "$window")" ] || fail "the picture moved while paused"
+within 30 still_for_a_second || fail "the picture moved while paused"
 xdotool key p
-sleep 1
-shot resumed
-[ "$(region pause2 "$window")" != "$(region resumed "$window")" ] || fail "P did not resume"
+within 30 moved_since_pause || fail "P did not resume"
 pass "P pauses (the picture stands still) and P resumes"
 
 if [ -n "$shot_out" ]; then
-  convert "$work/resumed.png" -crop "$window" +repage "$shot_out"
+  convert "$work/resumed.ppm" -crop "800x600+$win_x+$win_y" +repage "$shot_out"
 fi
 
 # --- life runs out: the notice, closed, and play goes on ---------------------
-box=$(wait_for_notice 90) || fail "no 'You failed it' box when life ran out"
+within 150 notice_open || fail "no 'You failed it' box when life ran out"
+probe notice pixels 0 0 >/dev/null
 xdotool key --window "$box" Return
-sleep 0.5
-xwininfo -root -children | grep -q "^ *$box " && fail "the box did not close"
+within 30 notice_closed || fail "the box did not close"
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended with the notice"
-shot after-notice
-sleep 0.5
-shot after-notice2
-[ "$(region after-notice "$window")" != "$(region after-notice2 "$window")" ] || fail "play did not go on"
+after_notice=$(window_hash after-notice)
+moved_after_notice() { [ "$(window_hash after-notice2)" != "$after_notice" ]; }
+within 30 moved_after_notice || fail "play did not go on"
 pass "the notice appears when life runs out, closes, and play goes on"
 
 # --- Escape ends the game with status 0 --------------------------------------
 xdotool keydown Escape
-wait_for_exit 50 || fail "Escape did not end the game"
+wait_for_exit 30 || fail "Escape did not end the game"
 xdotool keyup Escape
 [ "$game_status" -eq 0 ] || fail "Escape ended the game with status $game_status"
 pass "Escape ends the game with status 0"

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -83,6 +85,47 @@ TEST(SdlPlatformPrepare, MakesTheExecutablesFolderTheWorkingDirectory) {
   platform.reset();
   std::filesystem::current_path(before);
   unsetenv("SDL_AUDIODRIVER");
+}
+
+// A process forked by a process of the game (as SDL forks its X11 message box)
+// is killed when the game ends, whatever ends it; here the game is a forked
+// stand-in that simply exits, and this test adopts the orphan to see its end.
+TEST_F(SdlPlatformTest, ChildrenOfTheGameEndWithIt) {
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const pid_t game = fork();
+  ASSERT_GE(game, 0);
+  if (game == 0) {
+    const pid_t box = fork();
+    if (box == 0) {
+      for (;;) pause();
+    }
+    (void)!write(pipeEnds[1], &box, sizeof box);
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  pid_t box = -1;
+  ASSERT_EQ(read(pipeEnds[0], &box, sizeof box), static_cast<ssize_t>(sizeof box));
+  close(pipeEnds[0]);
+  ASSERT_GT(box, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(game, &status, 0), game);
+  // The orphan comes to this process. The kernel kills it as its parent ends,
+  // so it is gone at once; the long limit only keeps a failure from hanging.
+  pid_t ended = 0;
+  for (int i = 0; i < 1000 && ended == 0; ++i) {
+    ended = waitpid(box, &status, WNOHANG);
+    if (ended == 0) usleep(10'000);
+  }
+  if (ended == 0) {
+    kill(box, SIGKILL);
+    waitpid(box, &status, 0);
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+  ASSERT_EQ(ended, box) << "the child outlived the game";
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
 }
 
 TEST_F(SdlPlatformTest, KeysArriveAsVirtualKeyCodes) {

@@ -38,11 +38,11 @@ garbage() {
   mv "$1.new" "$1"
 }
 
-# stops NAME DIR WHAT: the game in DIR ends by itself with status 1 and one line
+# stops NAME DIR WHAT: the game in DIR ends by itself (within a minute) with status 1 and one line
 # on stderr that contains WHAT.
 stops() {
   local name=$1 dir=$2 what=$3
-  (cd / && timeout 30 "$dir/varnotel" >"$work/$name.out" 2>"$work/$name.err")
+  (cd / && timeout 60 "$dir/varnotel" >"$work/$name.out" 2>"$work/$name.err")
   local status=$?
   [ "$status" -eq 1 ] || fail "$name: the game ended with status $status, not 1"
   local lines
@@ -79,11 +79,6 @@ cp "$game_dir/Resources/Sounds/place.wav" "$dir/Resources/Pips.png"
 stops "a sound under the tile strip's name" "$dir" "Resources/Pips.png"
 
 # --- the rest missing or garbage: the game plays on -----------------------------
-pixel() {
-  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n1 |
-    sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
-}
-
 # plays NAME DIR [VAR=VALUE...]: the game in DIR, with those variables set,
 # opens its window, shows the life bar as a plain bar of exactly the full-life
 # green (the meter picture would shade it), and ends with status 0 when Escape
@@ -93,14 +88,9 @@ plays() {
   shift 2
   (cd / && exec env "$@" "$dir/varnotel") >"$work/$name.out" 2>"$work/$name.err" &
   game_pid=$!
-  local wid=""
-  for _ in $(seq 1 150); do
-    wid=$(xdotool search --name '^Varnotel$' 2>/dev/null | head -n1)
-    [ -n "$wid" ] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "$name: the game ended before its window opened"
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "$name: no window named Varnotel within 15 s"
+  wid=""
+  within 60 game_window_found || fail "$name: no window named Varnotel within a minute"
+  [ -n "$wid" ] || fail "$name: the game ended before its window opened"
   local info left top
   info=$(xwininfo -id "$wid")
   left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
@@ -108,28 +98,22 @@ plays() {
 
   # The life bar's fill starts at (10, 506) from the board's corner at (32, 32)
   # and is 16 pixels high; it eases to full within about a second.
-  local shot=$work/$name.png seen_top="" seen_bottom=""
-  for _ in $(seq 1 50); do
-    sleep 0.1
-    import -window root "$shot" 2>/dev/null || continue
-    seen_top=$(pixel "$shot" $((left + 32 + 110)) $((top + 32 + 507)))
-    seen_bottom=$(pixel "$shot" $((left + 32 + 110)) $((top + 32 + 520)))
-    [ "$seen_top" = "0,192,0" ] && [ "$seen_bottom" = "0,192,0" ] && break
-  done
-  [ "$seen_top" = "0,192,0" ] && [ "$seen_bottom" = "0,192,0" ] ||
-    fail "$name: the life bar shows $seen_top and $seen_bottom, not a plain 0,192,0 bar"
+  local seen=""
+  plain_green_bar() {
+    seen=$(probe "$name" pixels $((left + 32 + 110)) $((top + 32 + 507)) \
+      $((left + 32 + 110)) $((top + 32 + 520)))
+    [ "$seen" = "0,192,0 0,192,0" ]
+  }
+  within 30 plain_green_bar ||
+    fail "$name: the life bar shows $seen, not a plain 0,192,0 bar"
   kill -0 "$game_pid" 2>/dev/null || fail "$name: the game ended by itself"
   pass "$name: the window opens and the life bar is a plain green bar"
 
   xdotool keydown Escape
-  for _ in $(seq 1 50); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  local ended=yes
+  within 30 game_ended || ended=""
   xdotool keyup Escape
-  if kill -0 "$game_pid" 2>/dev/null; then
-    fail "$name: holding Escape did not end the game within 5 s"
-  fi
+  [ -n "$ended" ] || fail "$name: holding Escape did not end the game within 30 s"
   wait "$game_pid"
   local status=$?
   game_pid=""

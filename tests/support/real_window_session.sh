@@ -1,22 +1,55 @@
-# Sourced by the real-window tests, not run: a scratch folder ($work), clean-up
-# of the game ($game_pid) and the display ($xvfb_pid) on every way out (the
-# folder kept when KEEP_WORK is set), fail and pass, and an Xvfb display of
-# our own. `fail` shows every *.err file in $work, each line after its name.
+# Sourced by the real-window tests, not run: a folder for the test's records
+# ($work: its screenshots, the game's output and stderr, its audio), clean-up
+# of the game ($game_pid, with every process it started) and of the display
+# ($xvfb_pid) on every way out, fail and pass, waits for a condition against a
+# deadline, screen probes, and an Xvfb display of our own.
+#
+# The records folder is made under $VARNOTEL_TEST_RECORDS (CTest names a folder
+# of the build tree), removed when the test passes and kept when it fails; the
+# failure line names it. KEEP_WORK=1 keeps it after a pass too. The screen is
+# read with $SCREEN_PROBE (tests/support/ScreenProbe.c).
 
-work=$(mktemp -d)
+records_root=${VARNOTEL_TEST_RECORDS:-${TMPDIR:-/tmp}}
+mkdir -p "$records_root"
+work=$(mktemp -d "$records_root/$(basename "$0" .sh)${RECORD_NAME:+-$RECORD_NAME}.XXXXXX")
 xvfb_pid=""
 game_pid=""
 
+# end_game: kills the game, and first every process it started (and those in
+# $game_children, listed by a test while the game ran), so that none outlives
+# a failed test.
+game_children=""
+end_game() {
+  local child
+  for child in $game_children; do kill -KILL "$child" 2>/dev/null || true; done
+  [ -n "$game_pid" ] || return 0
+  pkill -KILL -P "$game_pid" 2>/dev/null || true
+  kill -KILL "$game_pid" 2>/dev/null || true
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=""
+}
+
+# keep_records: the screenshots as PNG pictures, the folder named on stderr.
+keep_records() {
+  local capture
+  for capture in "$work"/*.ppm; do
+    [ -e "$capture" ] || continue
+    convert "$capture" "${capture%.ppm}.png" 2>/dev/null && rm -f "$capture"
+  done
+  echo "records kept in $work" >&2
+}
+
 cleanup() {
-  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
+  local status=$?
+  end_game
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
-  if [ -n "${KEEP_WORK:-}" ]; then echo "kept $work" >&2; else rm -rf "$work"; fi
+  if [ "$status" -ne 0 ] || [ -n "${KEEP_WORK:-}" ]; then keep_records; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
 
 fail() {
-  echo "FAIL: $*" >&2
+  echo "FAIL: $* (records: $work)" >&2
   local err
   for err in "$work"/*.err; do
     [ -s "$err" ] && sed "s|^|$(basename "$err" .err): |" "$err" >&2
@@ -24,6 +57,43 @@ fail() {
   exit 1
 }
 pass() { echo "ok: $*"; }
+
+# The wall clock in milliseconds, without starting a process.
+now_ms() {
+  local micros=${EPOCHREALTIME/[.,]/}
+  echo $((micros / 1000))
+}
+
+# within SECONDS COMMAND [ARG...]: runs COMMAND a tenth of a second apart until
+# it succeeds; fails when SECONDS have passed first. The limits are set for a
+# loaded two-core machine: far above what the condition takes on an idle one.
+within() {
+  local seconds=$1 micros
+  shift
+  micros=${EPOCHREALTIME/[.,]/}
+  local deadline=$((micros + seconds * 1000000))
+  until "$@"; do
+    micros=${EPOCHREALTIME/[.,]/}
+    [ "$micros" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# Conditions to wait for: the game's window is up ($wid names it) or the game
+# has ended without one; the game has ended.
+game_window_found() {
+  wid=$(xdotool search --name '^Varnotel$' 2>/dev/null | head -n1 || true)
+  [ -n "$wid" ] || ! kill -0 "$game_pid" 2>/dev/null
+}
+game_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
+
+# probe NAME pixels X Y [X Y ...] | probe NAME hash X Y W H: reads the screen
+# once (see ScreenProbe.c) and keeps that capture among the records as NAME.
+probe() {
+  local name=$1
+  shift
+  "${SCREEN_PROBE:?SCREEN_PROBE names the screen_probe tool}" -o "$work/$name.ppm" "$@"
+}
 
 # start_xvfb WIDTH HEIGHT: Xvfb picks a free display number and tells it on a
 # pipe; tried up to three times, as two servers starting at once can race for
@@ -38,18 +108,9 @@ start_xvfb() {
     Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3>"$work/display" \
       >/dev/null 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 1 50); do
-      [ -s "$work/display" ] && break
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    if [ -s "$work/display" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    if within 30 xvfb_told_its_number && [ -s "$work/display" ]; then
       export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-      for _ in $(seq 1 50); do
-        xdpyinfo >/dev/null 2>&1 && return 0
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-      done
+      within 30 xvfb_takes_clients_or_ended && kill -0 "$xvfb_pid" 2>/dev/null && return 0
     fi
     kill "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
@@ -57,3 +118,5 @@ start_xvfb() {
   done
   return 1
 }
+xvfb_told_its_number() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+xvfb_takes_clients_or_ended() { xdpyinfo >/dev/null 2>&1 || ! kill -0 "$xvfb_pid" 2>/dev/null; }
