@@ -11,7 +11,6 @@ shot_out=${2:-}
 . "$(dirname "$0")/real_window.sh"
 
 start_game "$game" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
-sleep 0.2
 
 # Screen position of a point given in the game's drawing coordinates (origin (32, 32)).
 sx() { echo $((win_x + 32 + $1)); }
