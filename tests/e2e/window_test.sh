@@ -2,8 +2,8 @@
 # The built game in a real X window under Xvfb, driven with xdotool and
 # checked on screenshots: the window's name, size and place, the clear colour
 # of its first frames, and every way the game ends: Escape, the close box,
-# SIGTERM and SIGINT with status 0, and no display with one line on stderr
-# and status 1.
+# SIGTERM and SIGINT with status 0, SIGHUP as a hangup, each leaving no window
+# behind, and no display with one line on stderr and status 1.
 #
 # usage: window_test.sh GAME_BINARY SEND_CLOSE_BINARY
 set -uo pipefail
@@ -44,12 +44,14 @@ launch() {
   [ -n "$wid" ] || fail "$name: the game ended before its window opened"
 }
 
-# ended NAME WHAT: waits up to 30 s for the game to end; sets `status`.
+# ended NAME WHAT: waits up to 30 s for the game to end; sets `status`. Its
+# window must be gone a second later.
 ended() {
   within 30 game_ended || fail "$1: $2 did not end the game within 30 s"
   wait "$game_pid"
   status=$?
   game_pid=""
+  within 1 no_varnotel_window || fail "$1: a window captioned Varnotel outlived the game"
 }
 
 # --- the window: name, client area, place, and the clear colour ---------------
@@ -112,5 +114,11 @@ kill -INT "$game_pid"
 ended sigint SIGINT
 [ "$status" -eq 0 ] || fail "SIGINT ended the game with status $status"
 pass "SIGINT ends it with status 0"
+
+launch sighup SDL_AUDIODRIVER=dummy
+kill -HUP "$game_pid"
+ended sighup SIGHUP
+[ "$status" -eq $((128 + 1)) ] || fail "SIGHUP ended the game with status $status, not as a hangup"
+pass "SIGHUP ends it as a hangup ends a program"
 
 echo "e2e window: all passed"

@@ -37,10 +37,6 @@ notice_box() {
 notice_open() { notice_box; [ -n "$box" ]; }
 notice_closed() { notice_box; [ -z "$box" ]; }
 
-# Top-level windows captioned Varnotel, the game's and its box's alike.
-varnotel_windows() { xwininfo -root -children | grep -c '"Varnotel"' || true; }
-no_varnotel_window() { [ "$(varnotel_windows)" -eq 0 ]; }
-
 # wait_for_exit SECONDS: waits for the game to end and sets $game_status to its
 # exit status; fails when it is still running. Not for $(...): the game is this
 # shell's child.

@@ -86,6 +86,8 @@ game_window_found() {
   [ -n "$wid" ] || ! kill -0 "$game_pid" 2>/dev/null
 }
 game_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
+# No top-level window captioned Varnotel is left, the game's nor its box's.
+no_varnotel_window() { ! xwininfo -root -children | grep -q '"Varnotel"'; }
 
 # probe NAME pixels X Y [X Y ...] | probe NAME hash X Y W H: reads the screen
 # once (see ScreenProbe.c) and keeps that capture among the records as NAME.
