@@ -11,8 +11,6 @@
 #include "TileTraits.h"
 
 namespace {
-constexpr int NewlyInfectedColor = 4;
-constexpr int InfectedColor = 5;
 constexpr int OutbreakEvery = 13;
 constexpr int SweepEvery = 4;
 constexpr int OutbreakProbes = 20;
@@ -42,7 +40,7 @@ void TGrid::SpreadInfection() {
     for (int y = 0; y < _height; ++y) {
       // A cell spreads before its own visit turns it infected, so cells taken
       // in this sweep do not spread in it.
-      if (_colors[x][y] == InfectedColor && !TileTraits::IsEmptyValue(_values[x][y]) &&
+      if (_colors[x][y] == TileTraits::InfectedColor && !TileTraits::IsEmptyValue(_values[x][y]) &&
           _marked[x][y] == MARK_UNMARKED) {
         const int start = RandomInt(0, 3);
         for (int turn = 0; turn < 4; ++turn) {
@@ -50,7 +48,9 @@ void TGrid::SpreadInfection() {
           if (Infect(x + Rotation::XOffset(dir), y + Rotation::YOffset(dir))) break;
         }
       }
-      if (_colors[x][y] == NewlyInfectedColor) _colors[x][y] = InfectedColor;
+      if (_colors[x][y] == TileTraits::NewlyInfectedColor) {
+        _colors[x][y] = TileTraits::InfectedColor;
+      }
     }
   }
 }
@@ -58,12 +58,12 @@ void TGrid::SpreadInfection() {
 int TGrid::Infect(int x, int y) {
   if (!AreCoordinatesInRange(x, y)) return 0;
   const int color = _colors[x][y];
-  if (color == InfectedColor || color == NewlyInfectedColor ||
+  if (color == TileTraits::InfectedColor || color == TileTraits::NewlyInfectedColor ||
       TileTraits::IsEmptyValue(_values[x][y]) || !TileTraits::IsInfectableColor(color)) {
     return 0;
   }
   PlaySound(SoundVirus);
   _marked[x][y] = MARK_CHECKED;
-  _colors[x][y] = NewlyInfectedColor;
+  _colors[x][y] = TileTraits::NewlyInfectedColor;
   return 1;
 }

@@ -8,13 +8,6 @@
 #include "TPlayer.h"
 #include "TileTraits.h"
 
-namespace {
-constexpr int Joker = 7;
-constexpr int InfectedColor = 5;
-constexpr int BonusColor = 6;
-constexpr int LoneHalfColor = 2;
-}  // namespace
-
 void TGrid::CheckMatches() {
   for (auto& column : _marked) column.fill(MARK_UNMARKED);
   // Each seed seeks its own value; one already taken in by an earlier seed's
@@ -47,7 +40,7 @@ int TGrid::CheckMatch(int x, int y, int value, int& count, int previous) {
   if (TileMatchesValue(x, y, value, previous)) {
     _marked[x][y] = MARK_CHECKED;
     count += 1;
-    if (value != Joker) {
+    if (value != TileTraits::Joker) {
       CheckMatch(x - 1, y, value, count, -1);
       CheckMatch(x + 1, y, value, count, -1);
       CheckMatch(x, y - 1, value, count, -1);
@@ -63,10 +56,12 @@ int TGrid::CheckMatch(int x, int y, int value, int& count, int previous) {
 int TGrid::TileMatchesValue(int x, int y, int value, int previous) {
   if (_marked[x][y] != MARK_UNMARKED || !TileTraits::IsMatchableColor(_colors[x][y])) return 0;
   const int cell = _values[x][y];
-  if (value != Joker && cell != Joker) return cell == value ? 1 : 0;
+  if (value != TileTraits::Joker && cell != TileTraits::Joker) return cell == value ? 1 : 0;
   // A flood seeking the joker's own value refuses every joker, the seed
   // included, so a joker never starts a group.
-  if (value == Joker) return cell != 0 && cell != previous && cell != Joker ? 1 : 0;
+  if (value == TileTraits::Joker) {
+    return cell != 0 && cell != previous && cell != TileTraits::Joker ? 1 : 0;
+  }
   // A joker joins unless its own partner holds the number sought.
   int nx = 0, ny = 0;
   const int partnerValue = GetNeighborPosition(x, y, nx, ny) ? _values[nx][ny] : -1;
@@ -91,7 +86,7 @@ int TGrid::RemoveMarked() {
   for (int x = 0; x < _width; ++x) {
     for (int y = 0; y < _height; ++y) {
       if (_marked[x][y] != MARK_REMOVED) continue;
-      if (_colors[x][y] != InfectedColor) counted += 1;
+      if (_colors[x][y] != TileTraits::InfectedColor) counted += 1;
       RemoveAt(x, y);
       _marked[x][y] = MARK_UNMARKED;
     }
@@ -103,7 +98,7 @@ void TGrid::RemoveAt(int x, int y) {
   if (TileTraits::IsEmptyValue(_values[x][y])) return;
   _spacesFilled -= 1;
   _gridAnims->AddPoof(_colors[x][y], _values[x][y], static_cast<float>(x), static_cast<float>(y));
-  if (_colors[x][y] == BonusColor) _combo += 1;
+  if (_colors[x][y] == TileTraits::BonusColor) _combo += 1;
   _values[x][y] = 0;
   _colors[x][y] = 0;
   int nx = 0, ny = 0;
@@ -123,7 +118,8 @@ void TGrid::SuckColor(int x, int y, int nx, int ny) {
   _values[x][y] = _values[nx][ny];
   _values[nx][ny] = 0;
   // The emptied cell keeps its old colour; an empty cell's colour means nothing.
-  _colors[x][y] = TileTraits::IsTransitiveColor(_colors[nx][ny]) ? _colors[nx][ny] : LoneHalfColor;
+  _colors[x][y] =
+      TileTraits::IsTransitiveColor(_colors[nx][ny]) ? _colors[nx][ny] : TileTraits::LoneHalfColor;
   _gridAnims->AddSlider(_colors[x][y], _values[x][y], static_cast<float>(nx),
                         static_cast<float>(ny), angle);
   _nextCheckAt.AddLast(TIntPair::Create(x, y));

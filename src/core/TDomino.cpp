@@ -1,5 +1,7 @@
 #include "TDomino.h"
 
+#include "TileTraits.h"
+
 std::array<std::optional<TIntPair>, DominoPairCapacity> DominoPairs;
 int DominoPairCount = 0;
 
@@ -11,10 +13,10 @@ int TDomino::Rotate(int dir) {
 void BuildDominoPairs() {
   if (DominoPairCount != 0) return;
   DominoPairs = {};
-  for (int i = 1; i <= 7; ++i) {
-    // The double joker (7, 7) is not a piece.
-    const int last = i == 7 ? 6 : 7;
-    for (int j = i; j <= last; ++j) {
+  for (int i = 1; i <= TileTraits::Joker; ++i) {
+    for (int j = i; j <= TileTraits::Joker; ++j) {
+      // The double joker is not a piece.
+      if (i == TileTraits::Joker && j == TileTraits::Joker) continue;
       DominoPairs[DominoPairCount] = TIntPair::Create(i, j);
       DominoPairCount += 1;
     }

@@ -10,11 +10,12 @@
 #include <optional>
 
 #include "TIntPair.h"
+#include "TileTraits.h"
 
 class TDomino {
  public:
   std::array<int, 2> numbers{0, 0};
-  std::array<int, 2> colors{0, 1};
+  std::array<int, 2> colors{TileTraits::FirstHalfColor, TileTraits::SecondHalfColor};
   int length = 2;
   int angle = 0;
 

@@ -1,5 +1,6 @@
 #include "TGame.h"
 
+#include "BoardGeometry.h"
 #include "Graphics.h"
 #include "ImageFont.h"
 #include "Input.h"
@@ -29,7 +30,7 @@ int TGame::InitGame() {
   // The cursor reads the pointer relative to the board's top-left corner,
   // where the drawing origin puts it.
   auto cursor = std::make_unique<TMouseCursor>();
-  cursor->SetOffset(32, 32);
+  cursor->SetOffset(BoardGeometry::BoardLeft, BoardGeometry::BoardTop);
   _player->Cursor = std::move(cursor);
 
   _grid = std::make_unique<TGrid>();
@@ -55,7 +56,7 @@ int TGame::MainLoop() {
     // Read once per pass, after its updates: several presses toggle once.
     if (TakeKeyHits(KeyP) > 0) _isPaused = _isPaused == 0 ? 1 : 0;
     Cls();
-    SetOrigin(32, 32);
+    SetOrigin(BoardGeometry::BoardLeft, BoardGeometry::BoardTop);
     DrawGame();
     FlipWithSync(-1);
     if (IsKeyDown(KeyEscape)) break;

@@ -3,12 +3,7 @@
 #include <cassert>
 
 #include "Random.h"
-
-namespace {
-constexpr int Joker = 7;
-constexpr int BonusColor = 6;
-constexpr int BlockerColor = 3;
-}  // namespace
+#include "TileTraits.h"
 
 TDominoFactoryIntervalAction::TDominoFactoryIntervalAction() {
   _next = 0;
@@ -43,10 +38,10 @@ TDominoFactory::TDominoFactory() {
   _produced = 0;
   // Each constructor draws its action's first countdown, bonus first.
   auto bonus = std::make_unique<TDominoFactorySpecialColor>();
-  bonus->Create(BonusColor, 10, 16);
+  bonus->Create(TileTraits::BonusColor, 10, 16);
   _actions.AddLast(std::move(bonus));
   auto blocker = std::make_unique<TDominoFactorySpecialColor>();
-  blocker->Create(BlockerColor, 6, 12);
+  blocker->Create(TileTraits::BlockerColor, 6, 12);
   _actions.AddLast(std::move(blocker));
 }
 
@@ -81,7 +76,7 @@ void TDominoFactory::BreakDouble(TDomino& piece) {
 // A joker survives one time in three; otherwise it becomes any of 1 to 6.
 void TDominoFactory::ReplaceJokers(TDomino& piece) {
   for (int& number : piece.numbers) {
-    if (number == Joker && RandomInt(0, 2) != 0) number = RandomInt(1, 6);
+    if (number == TileTraits::Joker && RandomInt(0, 2) != 0) number = RandomInt(1, 6);
   }
 }
 

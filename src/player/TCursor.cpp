@@ -2,14 +2,11 @@
 
 #include <cassert>
 
+#include "BoardGeometry.h"
 #include "Input.h"
 #include "VirtualKeys.h"
 
 std::array<int, 5> WasDown{};
-
-namespace {
-constexpr int CellSize = 54;
-}  // namespace
 
 TMouseCursor& TMouseCursor::SetOffset(int x, int y) {
   _offset_x = x;
@@ -20,8 +17,8 @@ TMouseCursor& TMouseCursor::SetOffset(int x, int y) {
 int TMouseCursor::Update() {
   X = MousePosX() - _offset_x;
   Y = MousePosY() - _offset_y;
-  TileX = X / CellSize;
-  TileY = Y / CellSize;
+  TileX = X / BoardGeometry::CellSize;
+  TileY = Y / BoardGeometry::CellSize;
   WouldPlace = MouseUp(LeftButton);
 
   const int shift = ShiftHeld();

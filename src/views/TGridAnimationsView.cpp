@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "BoardGeometry.h"
 #include "Graphics.h"
 #include "Rotation.h"
 #include "TDominoView.h"
@@ -9,8 +10,6 @@
 #include "TOutlineTextRenderer.h"
 
 namespace {
-constexpr float CellPitch = 54.0f;
-
 // A text position in whole pixels, truncated toward zero: a score that has
 // risen just above row 0 is drawn at 0, not -1.
 int Pixel(float position) { return static_cast<int>(position); }
@@ -37,22 +36,22 @@ void TGridAnimationsView::DrawPoofs() const {
   for (const TSlideTile& poof : _gridAnims->_clears) {
     // Fades from 1 to 0 over its 15 updates; below 0 the platform clamps to 0.
     SetAlpha(poof.life / 15.0f);
-    TDominoView::DrawPart(CellPitch * poof.x, CellPitch * poof.y, poof.number, Rotation::SingleTile,
-                          poof.color);
+    TDominoView::DrawPart(BoardGeometry::CellSize * poof.x, BoardGeometry::CellSize * poof.y,
+                          poof.number, Rotation::SingleTile, poof.color);
   }
 }
 
 void TGridAnimationsView::DrawSlides() const {
   for (const TSlideTile& slide : _gridAnims->_sliders) {
-    TDominoView::DrawPart(CellPitch * slide.x, CellPitch * slide.y, slide.number,
-                          Rotation::SingleTile, slide.color);
+    TDominoView::DrawPart(BoardGeometry::CellSize * slide.x, BoardGeometry::CellSize * slide.y,
+                          slide.number, Rotation::SingleTile, slide.color);
   }
 }
 
 void TGridAnimationsView::DrawFloatingScores() const {
   for (const TFloatScore& score : _gridAnims->_scores) {
-    const float left = CellPitch * score.x;
-    const float top = CellPitch * score.y;
+    const float left = BoardGeometry::CellSize * score.x;
+    const float top = BoardGeometry::CellSize * score.y;
     if (score.combo > 0) {
       _textRenderer->DrawString(std::to_string(score.combo) + "x Combo", Pixel(left), Pixel(top));
     }

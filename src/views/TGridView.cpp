@@ -1,12 +1,9 @@
 #include "TGridView.h"
 
+#include "BoardGeometry.h"
 #include "Graphics.h"
 #include "TDominoView.h"
 #include "TGrid.h"
-
-namespace {
-constexpr float CellPitch = 54.0f;
-}  // namespace
 
 TGridView& TGridView::Create(const TGrid* grid, const TDominoView* dominoView) {
   _dominoView = dominoView;
@@ -39,7 +36,8 @@ void TGridView::Draw() const {
 
 void TGridView::DrawBackground() const {
   SetColor(0, 32, 64);
-  DrawRect(0.0f, 0.0f, CellPitch * _grid->_width, CellPitch * _grid->_height);
+  DrawRect(0.0f, 0.0f, BoardGeometry::CellSize * _grid->_width,
+           BoardGeometry::CellSize * _grid->_height);
 }
 
 void TGridView::DrawTiles() const {
@@ -48,8 +46,8 @@ void TGridView::DrawTiles() const {
       const int value = _grid->_values[column][row];
       // A cell whose half is still sliding in is drawn by its slide.
       if (value == 0 || _grid->_isNew[column][row] != 0) continue;
-      TDominoView::DrawPart(CellPitch * column, CellPitch * row, value, _grid->_angles[column][row],
-                            _grid->_colors[column][row]);
+      TDominoView::DrawPart(BoardGeometry::CellSize * column, BoardGeometry::CellSize * row, value,
+                            _grid->_angles[column][row], _grid->_colors[column][row]);
     }
   }
 }

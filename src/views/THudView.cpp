@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "BoardGeometry.h"
 #include "Graphics.h"
 #include "TGrid.h"
 #include "TNormalLevel.h"
@@ -90,6 +91,7 @@ void THudView::DrawCountdown() const {
   SetScale(scale, scale);
   // The digit grows from its top-left corner, 74 pixels right of and below the
   // pointer.
-  _textRenderer->DrawString(std::to_string(ticks / TicksPerDigit), _player->Cursor->X + 54 + 20,
-                            _player->Cursor->Y + 54 + 20);
+  _textRenderer->DrawString(std::to_string(ticks / TicksPerDigit),
+                            _player->Cursor->X + BoardGeometry::CellSize + 20,
+                            _player->Cursor->Y + BoardGeometry::CellSize + 20);
 }

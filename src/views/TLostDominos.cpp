@@ -1,5 +1,6 @@
 #include "TLostDominos.h"
 
+#include "BoardGeometry.h"
 #include "TDomino.h"
 #include "TDominoView.h"
 
@@ -28,6 +29,7 @@ void TLostDominos::Update() {
 
 void TLostDominos::Draw() const {
   for (const TLostDomino& lost : _list) {
-    _dominoView->DrawDomino(*lost.domino, lost.x * 54.0f, lost.y * 54.0f);
+    _dominoView->DrawDomino(*lost.domino, lost.x * BoardGeometry::CellSize,
+                            lost.y * BoardGeometry::CellSize);
   }
 }

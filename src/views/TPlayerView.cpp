@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BoardGeometry.h"
 #include "Graphics.h"
 #include "Sounds.h"
 #include "TDominoView.h"
@@ -9,7 +10,6 @@
 #include "TPlayer.h"
 
 namespace {
-constexpr float CellPitch = 54.0f;
 constexpr int GlideTicks = 3;
 }  // namespace
 
@@ -23,8 +23,18 @@ std::unique_ptr<TPlayerView> TPlayerView::Create(const TPlayer* player,
   return view;
 }
 
-float TPlayerView::HandX() const { return static_cast<float>(_player->Cursor->X - 27); }
-float TPlayerView::HandY() const { return static_cast<float>(_player->Cursor->Y - 27); }
+float TPlayerView::HandX() const {
+  return static_cast<float>(_player->Cursor->X - BoardGeometry::CellSize / 2);
+}
+float TPlayerView::HandY() const {
+  return static_cast<float>(_player->Cursor->Y - BoardGeometry::CellSize / 2);
+}
+float TPlayerView::DropX() const {
+  return static_cast<float>(_player->Cursor->TileX * BoardGeometry::CellSize);
+}
+float TPlayerView::DropY() const {
+  return static_cast<float>(_player->Cursor->TileY * BoardGeometry::CellSize);
+}
 
 void TPlayerView::NoteHeldPiece() {
   // A running glide keeps the piece it shows.
@@ -40,7 +50,8 @@ void TPlayerView::Update() {
   }
   if (_player->_lostBlock) {
     // In cells, starting exactly where the piece in hand is drawn.
-    _lostDominos->Add(_player->_lostBlock, HandX() / CellPitch, HandY() / CellPitch);
+    _lostDominos->Add(_player->_lostBlock, HandX() / BoardGeometry::CellSize,
+                      HandY() / BoardGeometry::CellSize);
     PlaySound(SoundSpill);
   }
   if (_placingTime > 0.0f) {
@@ -61,8 +72,8 @@ void TPlayerView::ResetAfterPlacingDomino() {
   _placingTime = static_cast<float>(GlideTicks);
   // Three steps from the hand to the cell under the pointer, where a dropped
   // piece now lies.
-  _placingXM = (static_cast<float>(_player->Cursor->TileX * 54) - px) / _placingTime;
-  _placingYM = (static_cast<float>(_player->Cursor->TileY * 54) - py) / _placingTime;
+  _placingXM = (DropX() - px) / _placingTime;
+  _placingYM = (DropY() - py) / _placingTime;
   _placingX = px;
   _placingY = py;
 }
@@ -89,8 +100,7 @@ void TPlayerView::DrawHeldPiece() const {
   // The ghost goes to exactly the cells a drop would fill, valid or not and
   // on the board or off it.
   SetAlpha(0.25f * _dominoAlpha);
-  _dominoView->DrawDomino(piece, static_cast<float>(_player->Cursor->TileX * 54),
-                          static_cast<float>(_player->Cursor->TileY * 54));
+  _dominoView->DrawDomino(piece, DropX(), DropY());
   SetAlpha(IfThen(_player->_isValidPlay, _dominoAlpha, _dominoAlpha * 0.5f));
   _dominoView->DrawDomino(piece, HandX(), HandY());
 }
@@ -121,6 +131,6 @@ void TPlayerView::DrawPreviews() const {
   int r = 0, g = 0, b = 0;
   GetClsColor(r, g, b);
   SetColor(r - 20, g - 20, b - 20);
-  const int panelTop = PreviewTop + DominoHeight * (n - 1) + 54 + 15;
+  const int panelTop = PreviewTop + DominoHeight * (n - 1) + BoardGeometry::CellSize + 15;
   DrawRect(630.0f, static_cast<float>(panelTop), 108.0f, 177.0f);
 }

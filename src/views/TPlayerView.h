@@ -60,6 +60,10 @@ class TPlayerView {
   // The first half of the piece in hand is centred on the pointer.
   float HandX() const;
   float HandY() const;
+  // The first half's top-left corner in the cell under the pointer, where a
+  // drop puts it, on the board or off it.
+  float DropX() const;
+  float DropY() const;
   void NoteHeldPiece();
   void DrawHeldPiece() const;
   void DrawIncomingPiece() const;

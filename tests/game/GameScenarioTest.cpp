@@ -7,19 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Graphics.h"
-#include "HeadlessPlatform.h"
-#include "Random.h"
-#include "Sounds.h"
-#include "TCursor.h"
-#include "TDomino.h"
-#include "TGame.h"
-#include "TGrid.h"
-#include "TPlayer.h"
-#include "VirtualKeys.h"
+#include "GameDriver.h"
 
 namespace {
-
 
 // The game, watched: how many frames showed a piece in hand, and how many had
 // been shown when the first piece was lost.
@@ -39,52 +29,20 @@ class TWatchedGame : public TGame {
   }
 };
 
-class GameScenario : public ::testing::Test {
+// Ticks are run one by one without frames; where frames count, the main loop
+// draws them.
+class GameScenario : public ::testing::Test, protected TBasicGameDriver<TWatchedGame> {
  protected:
+  GameScenario() : TBasicGameDriver(20261216) { frameEvery = 0; }
+
   void SetUp() override {
-    BuildDominoPairs();
-    SeedRandom(20261216);
-    WasDown = {};
-    ApplicationTitle = "Varnotel";
-    ASSERT_TRUE(OpenGraphics(800, 600, 0, 60, 0));
-    SetBlend(3);
-    LoadSounds();
+    ASSERT_TRUE(windowOpened);
     ASSERT_TRUE(SoundPlace && SoundNoWay && SoundBlip) << "run from the game's folder";
-    ASSERT_EQ(game.InitGame(), 0);
+    ASSERT_EQ(initResult, 0);
   }
-  void TearDown() override { UnloadSounds(); }
 
-  TPlayer& player() { return *game._player; }
-  TGrid& grid() { return *game._grid; }
-
-  void Tick(int n = 1) {
-    for (int i = 0; i < n; ++i) game.UpdateGame();
-  }
-  // The pointer over the middle of board cell (x, y) (which may lie off the board).
-  void PointAt(int x, int y) { platform->MoveMouse(32 + 54 * x + 27, 32 + 54 * y + 27); }
-  // A click the cursor sees: held across one tick, released before the next.
-  void Click() {
-    platform->PressButton(LeftButton);
-    Tick();
-    platform->ReleaseButton(LeftButton);
-    Tick();
-  }
   // A piece that matches nothing on an empty board.
-  void GiveNextPiece(int a, int b) {
-    player().nextActive->numbers = {a, b};
-    player().nextActive->colors = {0, 1};
-  }
-  void FillBoard() {
-    // A chequer of 1 and 2 lone halves: full, and no group of equal numbers.
-    for (int x = 0; x < 8; ++x) {
-      for (int y = 0; y < 8; ++y) {
-        grid()._values[x][y] = 1 + (x + y) % 2;
-        grid()._colors[x][y] = 2;
-        grid()._angles[x][y] = -1;
-      }
-    }
-    grid()._spacesFilled = 64;
-  }
+  void GiveNextPiece(int a, int b) { ShapePiece(*player().nextActive, a, b); }
   std::vector<std::string> SoundFiles() {
     std::vector<std::string> files;
     for (const auto& play : platform->SoundPlays()) {
@@ -92,9 +50,6 @@ class GameScenario : public ::testing::Test {
     }
     return files;
   }
-
-  THeadlessScope platform;
-  TWatchedGame game;
 };
 
 TEST_F(GameScenario, FirstTickHandsTheFirstPieceOverWithoutANotice) {
@@ -201,7 +156,7 @@ TEST_F(GameScenario, LifeRunOutShowsTheNoticeAtTheNextHandOverAndRefills) {
 }
 
 TEST_F(GameScenario, FullBoardShowsTheNoticeAtEveryHandOverAndPlayGoesOn) {
-  FillBoard();
+  PutChequer();  // full, and no group of equal numbers
   Tick();
   EXPECT_EQ(platform->Notices().size(), 1u);
   ASSERT_TRUE(player().active);
@@ -221,7 +176,7 @@ TEST_F(GameScenario, FullBoardShowsTheNoticeAtEveryHandOverAndPlayGoesOn) {
 }
 
 TEST_F(GameScenario, NoticeOpenLongerThanTheTimeLimitLosesTheNextPieceInTheCatchUp) {
-  FillBoard();
+  PutChequer();  // full, and no group of equal numbers
   // The box stays open five seconds, longer than 300 ticks (4.8 s).
   platform->SetNoticeDuration(5'000'000);
   int livesAtSecondNotice = -1;

@@ -12,22 +12,11 @@
 #include <vector>
 
 #include "Canvas.h"
-#include "Graphics.h"
-#include "HeadlessPlatform.h"
-#include "Random.h"
-#include "Sounds.h"
-#include "TCursor.h"
-#include "TDomino.h"
-#include "TGame.h"
+#include "GameDriver.h"
 
 namespace {
 
 constexpr int64_t Ms = 1000;
-constexpr int LeftButton = 1;
-constexpr int RightButton = 2;
-constexpr int KeyP = 80;
-constexpr int KeyX = 88;
-constexpr int KeyZ = 90;
 
 struct TPlayed {
   std::vector<uint64_t> frames;  // a hash of each frame shown
@@ -49,13 +38,14 @@ uint64_t HashOf(const TCanvas& canvas) {
 // Drops filling the board row pair by row pair, every 650 ms (a move takes about half a second),
 // each piece turned and turned back now and then; a pause from 8 to 9 seconds; no drop from 10 to
 // 16 seconds, so that the piece in hand times out and falls away.
-void Script(THeadlessPlatform& platform, int64_t start) {
+void Script(TGameDriver& d, int64_t start) {
+  THeadlessPlatform& platform = *d.platform;
   int64_t at = start + 300 * Ms;
   for (int step = 0; step < 28; ++step, at += 650 * Ms) {
     if (at > start + 10'000 * Ms && at < start + 16'000 * Ms) continue;
     // The first half under the pointer, the second above it.
     const int x = step % 8, y = 7 - 2 * ((step / 8) % 4);
-    platform.At(at, [&platform, x, y] { platform.MoveMouse(32 + 54 * x + 27, 32 + 54 * y + 27); });
+    platform.At(at, [&d, x, y] { d.PointAt(x, y); });
     if (step % 4 == 1) {
       platform.At(at + 60 * Ms, [&platform] { platform.TapKey(KeyX); });
       platform.At(at + 150 * Ms, [&platform] { platform.TapKey(KeyZ); });
@@ -75,17 +65,12 @@ void Script(THeadlessPlatform& platform, int64_t start) {
 
 TPlayed Play(bool wholeFrames) {
   TPlayed played;
-  THeadlessScope platform;
-  BuildDominoPairs();
-  SeedRandom(20261216);
-  WasDown = {};
-  ApplicationTitle = "Varnotel";
-  EXPECT_TRUE(OpenGraphics(800, 600, 0, 60, 0));
-  SetBlend(3);
-  LoadSounds();
-  TGame game;
-  EXPECT_EQ(game.InitGame(), 0) << "run from the game's folder";
-  Script(*platform, platform->NowMicros());
+  TGameDriver d(20261216);
+  EXPECT_TRUE(d.windowOpened);
+  EXPECT_EQ(d.initResult, 0) << "run from the game's folder";
+  auto& platform = d.platform;
+  TGame& game = d.game;
+  Script(d, platform->NowMicros());
 
   // The first pump after a flip sees the frame just shown.
   int presents = 0;
@@ -113,7 +98,6 @@ TPlayed Play(bool wholeFrames) {
     if (wholeFrames) RedrawWholeNextFrame();
   });
   EXPECT_EQ(game.MainLoop(), 0);
-  UnloadSounds();
   return played;
 }
 

@@ -384,11 +384,7 @@ void PlayTour(TGameDriver& d) {
   ASSERT_EQ(d.grid()._spacesFilled, 0);
 
   // A board of 1s and 2s that never match, but for one free pair.
-  for (int x = 0; x < 8; ++x) {
-    for (int y = 0; y < 8; ++y) {
-      if (x != 3 || (y != 3 && y != 4)) d.PutLoneHalf(x, y, 1 + (x + y) % 2);
-    }
-  }
+  d.PutChequer({{3, 3}, {3, 4}});
   d.grid()._placed = 12;
   d.ShapePieceInHand(3, 4);
   d.PointAt(3, 4);

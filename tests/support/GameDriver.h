@@ -3,14 +3,22 @@
 // The whole game on the headless platform, started the way main starts it
 // (pair table, sounds, seed, title, window, blend, InitGame) and driven the
 // way the main loop drives it: ticks of UpdateGame, and now and then a frame
-// (clear, origin, DrawGame, flip). The input is scripted through the platform.
+// (clear, origin, DrawGame, flip). The input is scripted through the platform:
+// the pointer over a board cell, clicks the cursor sees, keys.
+//
+// The game is a TGame, or a class made from it that watches what the game
+// does. Start-up failures are not asserted here: windowOpened and initResult
+// say how it went, for the test to check as it needs.
 
-#include <gtest/gtest.h>
+#include <initializer_list>
+#include <utility>
 
+#include "BoardGeometry.h"
 #include "Graphics.h"
 #include "HeadlessPlatform.h"
 #include "Image.h"
 #include "Random.h"
+#include "Rotation.h"
 #include "Sounds.h"
 #include "TCursor.h"
 #include "TDomino.h"
@@ -19,14 +27,16 @@
 #include "TGrid.h"
 #include "TLifeMeter.h"
 #include "TPlayer.h"
+#include "TileTraits.h"
 #include "VirtualKeys.h"
 
-class TGameDriver {
+template <class Game>
+class TBasicGameDriver {
  public:
   // Starts the game from the Resources folder of the working directory.
   // Pictures loaded by an earlier game of this process are let go first, so
   // each game loads its own files.
-  explicit TGameDriver(unsigned seed) {
+  explicit TBasicGameDriver(unsigned seed) {
     PipImage = nullptr;
     MeterImage = nullptr;
     WasDown = {};
@@ -38,26 +48,27 @@ class TGameDriver {
     SetBlend(3);
     initResult = game.InitGame();
   }
-  ~TGameDriver() {
+  ~TBasicGameDriver() {
     SetDrawLog(nullptr);
     UnloadSounds();
   }
-  TGameDriver(const TGameDriver&) = delete;
-  TGameDriver& operator=(const TGameDriver&) = delete;
+  TBasicGameDriver(const TBasicGameDriver&) = delete;
+  TBasicGameDriver& operator=(const TBasicGameDriver&) = delete;
 
   TPlayer& player() { return *game._player; }
   TGrid& grid() { return *game._grid; }
 
-  // One tick; every `frameEvery`-th tick is followed by a frame.
+  // One tick; every `frameEvery`-th tick is followed by a frame (none at 0).
   void Tick(int n = 1) {
     for (int i = 0; i < n; ++i) {
       game.UpdateGame();
-      if (++ticks % frameEvery == 0) Frame();
+      ticks += 1;
+      if (frameEvery > 0 && ticks % frameEvery == 0) Frame();
     }
   }
   void Frame() {
     Cls();
-    SetOrigin(32, 32);
+    SetOrigin(BoardGeometry::BoardLeft, BoardGeometry::BoardTop);
     game.DrawGame();
     FlipWithSync(-1);
     frames += 1;
@@ -69,7 +80,11 @@ class TGameDriver {
   }
 
   // The pointer over the middle of board cell (x, y), which may lie off the board.
-  void PointAt(int x, int y) { platform->MoveMouse(32 + 54 * x + 27, 32 + 54 * y + 27); }
+  void PointAt(int x, int y) {
+    constexpr int size = BoardGeometry::CellSize;
+    platform->MoveMouse(BoardGeometry::BoardLeft + size * x + size / 2,
+                        BoardGeometry::BoardTop + size * y + size / 2);
+  }
   // A click the cursor sees: held across one tick, released before the next.
   void Click() {
     platform->PressButton(LeftButton);
@@ -77,25 +92,40 @@ class TGameDriver {
     platform->ReleaseButton(LeftButton);
     Tick();
   }
-  // The piece in hand gets these numbers, ordinary colours and angle 0.
-  void ShapePieceInHand(int first, int second) {
-    player().active->numbers = {first, second};
-    player().active->colors = {0, 1};
-    player().active->angle = 0;
+
+  // The piece gets these numbers, ordinary colours and angle 0.
+  static void ShapePiece(TDomino& piece, int first, int second) {
+    piece.numbers = {first, second};
+    piece.colors = {TileTraits::FirstHalfColor, TileTraits::SecondHalfColor};
+    piece.angle = 0;
   }
+  void ShapePieceInHand(int first, int second) { ShapePiece(*player().active, first, second); }
   // A lone half of an ordinary kind written straight into a cell.
   void PutLoneHalf(int x, int y, int value) {
     if (grid()._values[x][y] == 0) grid()._spacesFilled += 1;
     grid()._values[x][y] = value;
-    grid()._colors[x][y] = 2;
-    grid()._angles[x][y] = -1;
+    grid()._colors[x][y] = TileTraits::LoneHalfColor;
+    grid()._angles[x][y] = Rotation::SingleTile;
+  }
+  // Lone 1s and 2s in a chequer, which holds no group of equal numbers, in
+  // every cell but the ones to be left as they are.
+  void PutChequer(std::initializer_list<std::pair<int, int>> leftAlone = {}) {
+    for (int x = 0; x < grid()._width; ++x) {
+      for (int y = 0; y < grid()._height; ++y) {
+        bool skip = false;
+        for (const auto& [ax, ay] : leftAlone) skip = skip || (ax == x && ay == y);
+        if (!skip) PutLoneHalf(x, y, 1 + (x + y) % 2);
+      }
+    }
   }
 
   THeadlessScope platform;
-  TGame game;
+  Game game;
   bool windowOpened = false;
   int initResult = -1;
   int frameEvery = 3;
   long ticks = 0;
   long frames = 0;
 };
+
+using TGameDriver = TBasicGameDriver<TGame>;
