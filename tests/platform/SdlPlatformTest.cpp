@@ -88,8 +88,8 @@ TEST(SdlPlatformPrepare, MakesTheExecutablesFolderTheWorkingDirectory) {
 }
 
 // A process forked by a process of the game (as SDL forks its X11 message box)
-// is killed when the game ends, whatever ends it; here the game is a forked
-// stand-in that simply exits, and this test adopts the orphan to see its end.
+// is killed when the game is: here the game is a forked stand-in, killed once
+// its child is running, and this test adopts the orphan to see how it ended.
 TEST_F(SdlPlatformTest, ChildrenOfTheGameEndWithIt) {
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   int pipeEnds[2];
@@ -97,12 +97,11 @@ TEST_F(SdlPlatformTest, ChildrenOfTheGameEndWithIt) {
   const pid_t game = fork();
   ASSERT_GE(game, 0);
   if (game == 0) {
-    const pid_t box = fork();
-    if (box == 0) {
-      for (;;) pause();
+    if (fork() == 0) {
+      const pid_t box = getpid();
+      (void)!write(pipeEnds[1], &box, sizeof box);
     }
-    (void)!write(pipeEnds[1], &box, sizeof box);
-    _exit(0);
+    for (;;) pause();
   }
   close(pipeEnds[1]);
   pid_t box = -1;
@@ -110,6 +109,7 @@ TEST_F(SdlPlatformTest, ChildrenOfTheGameEndWithIt) {
   close(pipeEnds[0]);
   ASSERT_GT(box, 0);
   int status = 0;
+  kill(game, SIGKILL);
   ASSERT_EQ(waitpid(game, &status, 0), game);
   // The orphan comes to this process. The kernel kills it as its parent ends,
   // so it is gone at once; the long limit only keeps a failure from hanging.
