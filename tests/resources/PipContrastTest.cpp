@@ -24,7 +24,6 @@ namespace {
 constexpr int Cell = 54;
 constexpr int Kinds = 7;  // first half, second half, lone, blocker, newly infected, infected, bonus
 constexpr int Joker = 7;
-constexpr uint32_t BoardBlue = 0x002040;
 constexpr double LeastContrast = 3.0;
 
 // Relative luminance of a 0x00RRGGBB pixel, from its linear sRGB channels.
