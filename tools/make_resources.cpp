@@ -112,10 +112,18 @@ double SmoothStep(double edge0, double edge1, double v) {
 
 // The board draws a cell at 27/32 of the art's size. There every pip centre
 // lands on a pixel corner and the radius stays clear of single-pixel tips,
-// so in mask mode each pip comes out as the same round spot.
+// so in mask mode each pip comes out as the same round spot, one pixel clear
+// of its neighbours.
 constexpr double BoardScale = 27.0 / 32.0;
 constexpr double PipSpacing = 13.0 / BoardScale;
-constexpr double PipRadius = 6.45;
+constexpr double PipRadius = 6.9;
+
+// Each pip is a white face in a dark rim. The tints multiply both, so the
+// face keeps its number's colour while the rim stays dark under every tint:
+// the face stands out on a dark half, the rim on a light one (the blocker's
+// grey is as light as the palest faces).
+constexpr double PipFaceRadius = 4.9;
+constexpr double PipRimGrey = 0.12;
 
 struct TPipSpot {
   int column;  // -1, 0, 1 from the centre
@@ -148,9 +156,11 @@ TArt PipFace(int number) {
     for (const TPipSpot& spot : spots) {
       double dx = x - (centre + spot.column * PipSpacing);
       double dy = y - (centre + spot.row * PipSpacing);
-      if (dx * dx + dy * dy <= PipRadius * PipRadius) return TSample{1.0, true};
+      double distance = std::hypot(dx, dy);
+      if (distance <= PipFaceRadius) return TSample{1.0, true};
+      if (distance <= PipRadius) return TSample{PipRimGrey, true};
     }
-    return TSample{1.0, false};
+    return TSample{PipRimGrey, false};
   };
 }
 
@@ -393,19 +403,36 @@ void FadeEnds(TWave& wave, double fadeIn, double fadeOut) {
   }
 }
 
-void Normalize(TWave& wave, double peakDecibels) {
-  double peak = 0.0;
-  for (double x : wave) peak = std::max(peak, std::abs(x));
-  if (peak == 0.0) return;
-  double scale = std::pow(10.0, peakDecibels / 20.0) / peak;
+// Scales the whole sound to an RMS level, in decibels of full scale. The
+// sounds are levelled by RMS rather than by peak: a short strike and a held
+// buzz with the same peak differ by several decibels in how loud they sound.
+void Level(TWave& wave, double rmsDecibels) {
+  double sum = 0.0;
+  for (double x : wave) sum += x * x;
+  if (sum == 0.0) return;
+  double rms = std::sqrt(sum / static_cast<double>(wave.size()));
+  double scale = std::pow(10.0, rmsDecibels / 20.0) / rms;
   for (double& x : wave) x *= scale;
 }
 
-TWave Finish(TWave wave, double peakDecibels) {
+TWave Finish(TWave wave, double rmsDecibels) {
   FadeEnds(wave, 0.002, 0.02);
-  Normalize(wave, peakDecibels);
+  Level(wave, rmsDecibels);
   return wave;
 }
+
+// The levels of the eight, around the first match chime: the rewards at or a
+// little above it (the all-clear the loudest), the refused drop and the lost
+// piece below it so that a mistake never shouts over a match, and the sounds
+// that play on every turn and drop, or many at once, softer still.
+constexpr double MatchLevel = -19.5;
+constexpr double ComboMatchLevel = -20.0;
+constexpr double AllClearLevel = -18.5;
+constexpr double NoWayLevel = -20.5;
+constexpr double SpillLevel = -20.5;
+constexpr double PlaceLevel = -21.0;
+constexpr double BlipLevel = -21.0;
+constexpr double VirusLevel = -21.0;
 
 // Placing a piece: a soft wooden knock, a low body with a falling pitch and
 // a short muffled tap on top.
@@ -422,7 +449,7 @@ TWave PlaceSound() {
   }
   LowPass(tap, 1800.0);
   for (std::size_t i = 0; i < wave.size(); ++i) wave[i] += tap[i];
-  return Finish(wave, -6.0);
+  return Finish(wave, PlaceLevel);
 }
 
 // Turning a piece: a short, bright tick.
@@ -431,22 +458,22 @@ TWave BlipSound() {
   AddVoice(
       wave, 0.0, 0.06, [](double t) { return 1500.0 + 700.0 * std::exp(-t / 0.006); },
       [](double t) { return SmoothStep(0.0, 0.001, t) * std::exp(-t / 0.011); }, {1.0, 0.2, 0.08});
-  return Finish(wave, -8.0);
+  return Finish(wave, BlipLevel);
 }
 
 // A chime: a glockenspiel-like bar struck twice, the second a fifth higher.
-TWave ChimeSound(double frequency) {
+TWave ChimeSound(double frequency, double level) {
   TWave wave = Silence(0.7);
   auto bar = {TPartial{1.0, 1.0, 0.22}, TPartial{2.0, 0.22, 0.10}, TPartial{2.76, 0.18, 0.07},
               TPartial{5.40, 0.06, 0.03}};
   AddStrike(wave, 0.0, frequency, bar, 0.002);
   AddStrike(wave, 0.07, frequency * 1.5, bar, 0.002, 0.8);
-  return Finish(wave, -6.0);
+  return Finish(wave, level);
 }
 
 // A match, and a match within a combo: the same chime, a fourth higher.
-TWave MatchSound() { return ChimeSound(783.99); }        // G5
-TWave ComboMatchSound() { return ChimeSound(1046.50); }  // C6
+TWave MatchSound() { return ChimeSound(783.99, MatchLevel); }             // G5
+TWave ComboMatchSound() { return ChimeSound(1046.50, ComboMatchLevel); }  // C6
 
 // A refused drop: a low, soft buzz in two falling pulses.
 TWave NoWaySound() {
@@ -459,11 +486,11 @@ TWave NoWaySound() {
   AddVoice(
       wave, 0.18, 0.12, [](double) { return 98.0; }, buzz, square);
   LowPass(wave, 1400.0);
-  return Finish(wave, -12.0);
+  return Finish(wave, NoWayLevel);
 }
 
 // The infection takes a cell: a wobbling, sinking tone. A spreading sweep can
-// start many of these at once, so it is kept softer than the others.
+// start many of these at once, so it is kept soft.
 TWave VirusSound() {
   constexpr double length = 0.42;
   TWave wave = Silence(length);
@@ -477,7 +504,7 @@ TWave VirusSound() {
                (1.0 - SmoothStep(length - 0.06, length, t));
       },
       {1.0, 0.35, 0.15});
-  return Finish(wave, -12.0);
+  return Finish(wave, VirusLevel);
 }
 
 // The board is empty: a quick rising arpeggio of chimes, C major up two octaves.
@@ -489,7 +516,7 @@ TWave AllClearSound() {
     AddStrike(wave, start, note, {{1.0, 1.0, 0.16}, {2.0, 0.25, 0.07}, {3.0, 0.08, 0.04}}, 0.002);
     start += 0.07;
   }
-  return Finish(wave, -6.0);
+  return Finish(wave, AllClearLevel);
 }
 
 // A piece is lost: a sweep falling from high to low, as if it dropped away.
@@ -507,7 +534,7 @@ TWave SpillSound() {
                (1.0 - SmoothStep(length - 0.15, length, t));
       },
       {1.0, 0.0, 0.11, 0.0, 0.04});
-  return Finish(wave, -10.0);
+  return Finish(wave, SpillLevel);
 }
 
 void PutLittleEndian(std::string& out, uint32_t value, int bytes) {

@@ -1,17 +1,38 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing the game need.
+# Installs the Debian packages that one purpose needs:
+#   setup.sh play   building the game and running it on a desktop
+#   setup.sh test   that, and building and running the tests, benchmarks and fuzzers
 # Packages already present are skipped, so a second run costs nothing.
 set -euo pipefail
 
-packages=(
+# The compiler, the libraries the game links, and the files the build copies
+# in: the TrueType font and the console font behind the built-in 8 by 16 font.
+build=(
   cmake g++ make pkg-config
   libsdl2-dev libx11-dev libxext-dev
   libpng-dev zlib1g-dev libfreetype-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core console-setup-linux
-  xvfb xauth xfonts-base xdotool x11-utils xautomation imagemagick
+)
+# The end-of-play box is drawn by the X server with its core fonts; without
+# them it fails and the notice is never seen. A desktop's X server finds them
+# here once the package is installed.
+run=(xfonts-base)
+# GoogleTest and Google Benchmark; a virtual X server with the tools that drive
+# the real window and read it back; clang and LLVM for the fuzzers.
+tests=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool x11-utils imagemagick
   clang libclang-rt-14-dev llvm
 )
+
+case "${1:-}" in
+  play) packages=("${build[@]}" "${run[@]}") ;;
+  test) packages=("${build[@]}" "${run[@]}" "${tests[@]}") ;;
+  *)
+    echo "usage: setup.sh play|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -67,22 +67,32 @@ TEST(TileStrip, LoadsAsSixteenCellsOf64) {
   EXPECT_EQ(strip->Height(), Cell);
 }
 
-TEST(TileStrip, PipFacesShowOneToSixWhitePips) {
+// Each pip is a white face in a dark rim, all of it grey so that the
+// number's tint shows on the face as it is and the rim stays dark.
+TEST(TileStrip, PipFacesShowOneToSixWhitePipsInDarkRims) {
   auto strip = LoadStrip();
   ASSERT_NE(strip, nullptr);
   for (int number = 1; number <= 6; ++number) {
     int frame = number - 1;
     EXPECT_EQ(CountIslands(*strip, frame), number) << "frame " << frame;
-    // White under any alpha, so the pip tint shows as it is.
     for (int y = 0; y < Cell; ++y) {
       for (int x = 0; x < Cell; ++x) {
         TPixel p = PixelAt(*strip, frame, x, y);
-        ASSERT_TRUE(std::abs(p.r - p.a) <= 1 && std::abs(p.g - p.a) <= 1 &&
-                    std::abs(p.b - p.a) <= 1)
-            << "frame " << frame << " at " << x << "," << y;
+        ASSERT_TRUE(p.r == p.g && p.g == p.b) << "frame " << frame << " at " << x << "," << y;
       }
     }
   }
+  // The one pip of 1 stands in the middle: white there, dark at its edge.
+  auto grey = [&](int x, int y) {
+    TPixel p = PixelAt(*strip, 0, x, y);
+    return p.a == 0 ? -1 : p.r * 255 / p.a;
+  };
+  int right = Cell / 2;
+  while (right + 1 < Cell && PixelAt(*strip, 0, right + 1, Cell / 2).a >= 128) ++right;
+  EXPECT_GE(grey(Cell / 2, Cell / 2), 250) << "a white face";
+  EXPECT_GE(right - Cell / 2, 5) << "a pip of some size";
+  EXPECT_LE(grey(right, Cell / 2), 64) << "a dark rim at x = " << right;
+  EXPECT_LE(grey(right - 1, Cell / 2), 64) << "a rim more than a pixel wide";
 }
 
 TEST(TileStrip, BackgroundsAreGreyWithAnOpaqueMiddle) {
@@ -201,6 +211,35 @@ TEST(Sounds, EachIsAShortPcmSoundAtAComfortableLevel) {
     // Starting and ending at rest: no click at either end.
     EXPECT_LT(std::abs(s.front()), 0.01) << file;
     EXPECT_LT(std::abs(s.back()), 0.01) << file;
+  }
+}
+
+double RmsDecibels(const std::vector<double>& s) {
+  double sum = 0;
+  for (double v : s) sum += v * v;
+  return 10 * std::log10(sum / s.size());
+}
+
+// Levelled by RMS around the first match chime: none more than 2 dB above
+// it, a refused drop, a lost piece and the infection no louder than it, and
+// none touching full scale.
+TEST(Sounds, StandAtOneLevelWithoutClipping) {
+  std::vector<double> match1 = LoadSamples("match1.wav");
+  ASSERT_FALSE(match1.empty());
+  const double reference = RmsDecibels(match1);
+  for (const char* file : SoundFiles) {
+    std::vector<double> s = LoadSamples(file);
+    ASSERT_FALSE(s.empty()) << file;
+    EXPECT_LE(RmsDecibels(s), reference + 2.0) << file << " against match1.wav";
+    EXPECT_GE(RmsDecibels(s), reference - 6.0) << file << " is lost under the others";
+    int atFullScale = 0;
+    for (double v : s) atFullScale += v >= 32767 / 32768.0 || v <= -1.0;
+    EXPECT_EQ(atFullScale, 0) << file << " clips";
+  }
+  for (const char* punishing : {"noway.wav", "spill.wav", "virus.wav"}) {
+    std::vector<double> s = LoadSamples(punishing);
+    ASSERT_FALSE(s.empty()) << punishing;
+    EXPECT_LE(RmsDecibels(s), reference) << punishing << " shouts over a match";
   }
 }
 
