@@ -98,26 +98,34 @@ probe() {
 }
 
 # start_xvfb WIDTH HEIGHT: Xvfb picks a free display number and tells it on a
-# pipe; tried up to three times, as two servers starting at once can race for
-# one number. Sets xvfb_pid and exports DISPLAY once a client can connect
-# (the number comes a moment before the server takes clients). On failure
-# xvfb_pid stays empty.
+# pipe. Servers starting at once race for one number, and a server that took
+# clients a moment ago was seen gone from it when the game came to connect;
+# so one server starts at a time on this machine (a lock in /tmp, held from
+# the start until it takes clients), tried up to three times. Sets xvfb_pid and exports DISPLAY once a client can
+# connect (the number comes a moment before the server takes clients). On
+# failure xvfb_pid stays empty.
 start_xvfb() {
-  local width=$1 height=$2 _
+  local width=$1 height=$2 lock _
   xvfb_pid=""
+  exec {lock}>"${TMPDIR:-/tmp}/varnotel-xvfb-start.lock"
+  flock -w 300 "$lock" || true
   for _ in 1 2 3; do
     rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3>"$work/display" \
-      >/dev/null 2>&1 &
+      {lock}>&- >/dev/null 2>&1 &
     xvfb_pid=$!
     if within 30 xvfb_told_its_number && [ -s "$work/display" ]; then
       export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-      within 30 xvfb_takes_clients_or_ended && kill -0 "$xvfb_pid" 2>/dev/null && return 0
+      if within 30 xvfb_takes_clients_or_ended && kill -0 "$xvfb_pid" 2>/dev/null; then
+        exec {lock}>&-
+        return 0
+      fi
     fi
     kill "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
     xvfb_pid=""
   done
+  exec {lock}>&-
   return 1
 }
 xvfb_told_its_number() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
