@@ -1,0 +1,30 @@
+#pragma once
+
+// A picture as drawing takes it: premultiplied pixels with the size, the
+// filtering and the id that the store of resampled art knows them by.
+
+#include <cstdint>
+
+// Pixels of one picture to draw: premultiplied 0xAARRGGBB, row by row. The id
+// names the pixels for the canvas's cache of resampled art: give every
+// distinct picture its own (NewArtId) and never reuse one for other pixels;
+// art with id 0 is never kept.
+struct TArt {
+  uint64_t id = 0;
+  int width = 0;
+  int height = 0;
+  const uint32_t* pixels = nullptr;
+  bool filtered = true;
+  // Every column the same (a bar's gradient): however wide it is drawn, each
+  // pixel it covers depends only on its row, so only its ends change with
+  // its width.
+  bool sameColumns = false;
+};
+
+// Whether every row of the pixels holds one colour.
+bool ColumnsAllSame(const uint32_t* pixels, int width, int height);
+
+uint64_t NewArtId();
+
+// Premultiplies a straight-alpha colour.
+uint32_t Premultiply(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
