@@ -1,9 +1,14 @@
 #pragma once
 
 // A picture as drawing takes it: premultiplied pixels with the size, the
-// filtering and the id that the store of resampled art knows them by.
+// filtering and the id that the store of resampled art knows them by. The
+// pixels are owned together by whoever made the picture (an image's frame,
+// a font's glyph) and by every copy of its art, so that a draw held back
+// until its frame is drawn keeps what it will draw, however soon the maker
+// lets go of the picture.
 
 #include <cstdint>
+#include <memory>
 
 // Pixels of one picture to draw: premultiplied 0xAARRGGBB, row by row. The id
 // names the pixels for the canvas's cache of resampled art: give every
@@ -13,7 +18,7 @@ struct TArt {
   uint64_t id = 0;
   int width = 0;
   int height = 0;
-  const uint32_t* pixels = nullptr;
+  std::shared_ptr<const uint32_t[]> pixels;
   bool filtered = true;
   // Every column the same (a bar's gradient): however wide it is drawn, each
   // pixel it covers depends only on its row, so only its ends change with

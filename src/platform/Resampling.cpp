@@ -157,7 +157,7 @@ void TResampler::Resample(const TArt& art, const TDrawBox& box, int64_t col0, in
     uint16_t* mixed = &_across[size_t(artRow - low) * cols * 4];
     if (!_made[artRow - low]) {
       _made[artRow - low] = 1;
-      MixAcross(art.pixels + size_t(artRow) * art.width, _xs, cols, mixed);
+      MixAcross(art.pixels.get() + size_t(artRow) * art.width, _xs, cols, mixed);
     }
     return mixed;
   };
