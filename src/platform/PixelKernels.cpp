@@ -78,8 +78,14 @@ inline void BlendPixels(uint32_t* __restrict dst, const uint32_t* __restrict src
   for (int c = 0; c < count; ++c) dst[c] = Over(src[c], dst[c], through[c]);
 }
 
-#if !defined(__SSE2__)
-void BlitRowsPlain(const TBlitRows& job) {
+// Walks the rows and spans of the job that the clip lets through: spans
+// that copy are copied, and each that blends is handed to blend(dst, src,
+// through, begin, end, lastOfRow): the row's canvas pixels, painted pixels
+// and what shows through, the columns [begin, end) to blend, and whether
+// the span is its row's last and ends within the clip, so that past it, up
+// to noOpUntil, every pixel leaves the canvas as it is.
+template <class TBlend>
+[[gnu::always_inline]] inline void EachSpan(const TBlitRows& job, TBlend&& blend) {
   for (int row = job.rowFrom; row < job.rowTo; ++row) {
     const size_t from = size_t(row) * job.srcPitch;
     uint32_t* dst = job.dst + size_t(row) * job.dstPitch;
@@ -87,15 +93,16 @@ void BlitRowsPlain(const TBlitRows& job) {
       const int begin = std::max(job.spans[k].begin, job.colFrom);
       const int end = std::min(job.spans[k].end, job.colTo);
       if (begin >= end) continue;
+      const uint32_t* src = job.src + from;
       if (job.spans[k].copies) {
-        std::memcpy(dst + begin, job.src + from + begin, size_t(end - begin) * 4);
-      } else {
-        BlendPixels(dst + begin, job.src + from + begin, job.through + from + begin, end - begin);
+        std::memcpy(dst + begin, src + begin, size_t(end - begin) * 4);
+        continue;
       }
+      const bool lastOfRow = k + 1 == job.rowStart[row + 1] && job.spans[k].end <= job.colTo;
+      blend(dst, src, job.through + from, begin, end, lastOfRow);
     }
   }
 }
-#endif
 
 #if defined(__SSE2__)
 // Over() for four pixels, a 16-bit lane per channel: the same result
@@ -118,28 +125,20 @@ inline void BlendFourSse2(uint32_t* dst, const uint32_t* src, const uint8_t* thr
   const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_add_epi32(s, _mm_packus_epi16(low, high)));
 }
-
-void BlitRowsSse2(const TBlitRows& job) {
-  for (int row = job.rowFrom; row < job.rowTo; ++row) {
-    const size_t from = size_t(row) * job.srcPitch;
-    uint32_t* dst = job.dst + size_t(row) * job.dstPitch;
-    for (int k = job.rowStart[row]; k < job.rowStart[row + 1]; ++k) {
-      const int begin = std::max(job.spans[k].begin, job.colFrom);
-      const int end = std::min(job.spans[k].end, job.colTo);
-      if (begin >= end) continue;
-      const uint32_t* src = job.src + from;
-      if (job.spans[k].copies) {
-        std::memcpy(dst + begin, src + begin, size_t(end - begin) * 4);
-        continue;
-      }
-      const uint8_t* through = job.through + from;
-      int c = begin;
-      for (; c + 4 <= end; c += 4) BlendFourSse2(dst + c, src + c, through + c);
-      BlendPixels(dst + c, src + c, through + c, end - c);
-    }
-  }
-}
 #endif
+
+// Four pixels at a time with SSE2, which every x86-64 processor has; one at
+// a time without.
+void BlitRowsBaseline(const TBlitRows& job) {
+  EachSpan(job, [](uint32_t* dst, const uint32_t* src, const uint8_t* through, int begin, int end,
+                   bool) {
+    int c = begin;
+#if defined(__SSE2__)
+    for (; c + 4 <= end; c += 4) BlendFourSse2(dst + c, src + c, through + c);
+#endif
+    BlendPixels(dst + c, src + c, through + c, end - c);
+  });
+}
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define VARNOTEL_AVX2_BLIT 1
@@ -167,46 +166,35 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BlendEightAvx2(__m
 }
 
 __attribute__((target("avx2"))) void BlitRowsAvx2(const TBlitRows& job) {
-  for (int row = job.rowFrom; row < job.rowTo; ++row) {
-    const size_t from = size_t(row) * job.srcPitch;
-    uint32_t* dst = job.dst + size_t(row) * job.dstPitch;
-    for (int k = job.rowStart[row]; k < job.rowStart[row + 1]; ++k) {
-      const int begin = std::max(job.spans[k].begin, job.colFrom);
-      const int end = std::min(job.spans[k].end, job.colTo);
-      if (begin >= end) continue;
-      const uint32_t* src = job.src + from;
-      if (job.spans[k].copies) {
-        std::memcpy(dst + begin, src + begin, size_t(end - begin) * 4);
-        continue;
-      }
-      const uint8_t* through = job.through + from;
-      const bool lastOfRow = k + 1 == job.rowStart[row + 1] && job.spans[k].end <= job.colTo;
-      const int until = lastOfRow ? std::max(end, job.noOpUntil) : end;
-      int c = begin;
-      if (job.chooses) {
+  EachSpan(
+      job, [&job](uint32_t * dst, const uint32_t* src, const uint8_t* through, int begin, int end,
+                  bool lastOfRow) __attribute__((target("avx2"))) {
+        const int until = lastOfRow ? std::max(end, job.noOpUntil) : end;
+        int c = begin;
+        if (job.chooses) {
+          for (; c < end && c + 8 <= until; c += 8) {
+            const __m256i t = _mm256_cvtepu8_epi32(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(through + c)));
+            const __m256i drawn = _mm256_cmpeq_epi32(t, _mm256_setzero_si256());
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + c));
+            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + c));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + c),
+                                _mm256_blendv_epi8(d, s, drawn));
+          }
+        }
         for (; c < end && c + 8 <= until; c += 8) {
-          const __m256i t =
-              _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(through + c)));
-          const __m256i drawn = _mm256_cmpeq_epi32(t, _mm256_setzero_si256());
+          int64_t eight;
+          std::memcpy(&eight, through + c, sizeof eight);
           const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + c));
           const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + c));
-          _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + c), _mm256_blendv_epi8(d, s, drawn));
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + c), BlendEightAvx2(d, s, eight));
         }
-      }
-      for (; c < end && c + 8 <= until; c += 8) {
-        int64_t eight;
-        std::memcpy(&eight, through + c, sizeof eight);
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + c));
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + c));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + c), BlendEightAvx2(d, s, eight));
-      }
-      if (c + 4 <= end) {
-        BlendFourSse2(dst + c, src + c, through + c);
-        c += 4;
-      }
-      BlendPixels(dst + c, src + c, through + c, end - c);
-    }
-  }
+        if (c + 4 <= end) {
+          BlendFourSse2(dst + c, src + c, through + c);
+          c += 4;
+        }
+        BlendPixels(dst + c, src + c, through + c, end - c);
+      });
 }
 #endif
 
@@ -216,9 +204,5 @@ TBlitRowsFunction ChooseBlitRows() {
 #if defined(VARNOTEL_AVX2_BLIT)
   if (__builtin_cpu_supports("avx2")) return BlitRowsAvx2;
 #endif
-#if defined(__SSE2__)
-  return BlitRowsSse2;
-#else
-  return BlitRowsPlain;
-#endif
+  return BlitRowsBaseline;
 }
