@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <vector>
+#include <memory>
 
 #include "Canvas.h"
 
@@ -16,8 +16,8 @@ constexpr float TileScale = 0.84375f;
 constexpr int Tiles = 150;
 
 // A rounded tile with a soft rim, opaque inside and transparent in its corners.
-std::vector<uint32_t> TileArt() {
-  std::vector<uint32_t> pixels;
+std::shared_ptr<const uint32_t[]> TileArt() {
+  auto pixels = std::make_shared_for_overwrite<uint32_t[]>(Art * Art);
   for (int y = 0; y < Art; ++y)
     for (int x = 0; x < Art; ++x) {
       const float dx = std::fmax(std::fabs(x + 0.5f - 32) - 22, 0.0f);
@@ -25,7 +25,7 @@ std::vector<uint32_t> TileArt() {
       const float edge = 9.0f - std::sqrt(dx * dx + dy * dy);
       const float alpha = std::fmin(std::fmax(edge, 0.0f), 1.0f);
       const auto shade = static_cast<uint8_t>(200 + (x + y) / 3);
-      pixels.push_back(Premultiply(shade, shade, shade, static_cast<uint8_t>(alpha * 255)));
+      pixels[y * Art + x] = Premultiply(shade, shade, shade, static_cast<uint8_t>(alpha * 255));
     }
   return pixels;
 }
@@ -37,8 +37,7 @@ const int Tints[][3] = {{120, 90, 40}, {140, 110, 60}, {64, 64, 50}, {192, 192, 
 // no frame can reuse the art resampled for the one before.
 void DrawFrame(benchmark::State& state, int blend, float drift, float alpha = 1.0f) {
   TCanvas canvas(800, 600);
-  const std::vector<uint32_t> pixels = TileArt();
-  const TArt art{NewArtId(), Art, Art, pixels.data(), true};
+  const TArt art{NewArtId(), Art, Art, TileArt(), true};
   const float size = Art * TileScale;
   float shift = 0.0f;
   for (auto _ : state) {

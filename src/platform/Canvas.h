@@ -13,12 +13,9 @@
 // the nearest texel otherwise, clamped to the art's edge (a frame never bleeds
 // into its neighbour). Everything outside the canvas is clipped.
 //
-// Art drawn wholly on the canvas a second time is kept resampled (per
-// picture, size and sub-pixel phase) and painted (per tint and alpha), so a
-// board of tiles redrawn every frame costs little more than copying its
-// pixels; art drawn only once at a size or place (a stretching bar, a
-// pulsing digit) is not kept. The least recently drawn art goes first when
-// the store is full.
+// Art drawn wholly on the canvas a second time is kept resampled and
+// painted (TArtStore), so a board of tiles redrawn every frame costs little
+// more than copying its pixels.
 //
 // Drawing can be limited to a clip rectangle, and the canvas notes which of
 // its tiles (TileSize pixels square) have been written since the changes were
@@ -28,29 +25,10 @@
 #include <memory>
 #include <vector>
 
-// Pixels of one picture to draw: premultiplied 0xAARRGGBB, row by row. The id
-// names the pixels for the canvas's cache of resampled art: give every
-// distinct picture its own (NewArtId) and never reuse one for other pixels;
-// art with id 0 is never kept.
-struct TArt {
-  uint64_t id = 0;
-  int width = 0;
-  int height = 0;
-  const uint32_t* pixels = nullptr;
-  bool filtered = true;
-  // Every column the same (a bar's gradient): however wide it is drawn, each
-  // pixel it covers depends only on its row, so only its ends change with
-  // its width.
-  bool sameColumns = false;
-};
+#include "Art.h"
 
-// Whether every row of the pixels holds one colour.
-bool ColumnsAllSame(const uint32_t* pixels, int width, int height);
-
-uint64_t NewArtId();
-
-// Premultiplies a straight-alpha colour.
-uint32_t Premultiply(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+struct TPaintedArt;
+class TArtStore;
 
 // How a draw lands on the canvas. Colour channels 0..255 tint art and fill
 // rectangles; alpha 0..1 multiplies the art's alpha. Blend 1 (mask) writes
@@ -128,16 +106,7 @@ class TCanvas {
                                       int width, int height);
 
  private:
-  struct TBox;
-  struct TSampled;
-  struct TPainted;
-  struct TCache;
-  struct TResampling;
-
-  // The kept paint of the sampled art, or one made for this draw only;
-  // for art kept for the frame, kept at once.
-  const TPainted& Painted(TSampled& sampled, uint64_t paintKey, bool inFrame);
-  void Blit(const TPainted& painted, int left, int top, const TRect& clip);
+  void Blit(const TPaintedArt& painted, int left, int top, const TRect& clip);
   void MarkChanged(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
 
   int _width;
@@ -148,9 +117,5 @@ class TCanvas {
   int _tileCols = 0, _tileRows = 0;
   std::vector<uint8_t> _changed;  // per tile, row by row
   int _changes = 0;
-  std::unique_ptr<TCache> _cache;
-  // For draws that are clipped or too big to keep.
-  std::unique_ptr<TSampled> _scratch;
-  std::unique_ptr<TPainted> _scratchPainted;
-  std::unique_ptr<TResampling> _resampling;
+  std::unique_ptr<TArtStore> _store;
 };

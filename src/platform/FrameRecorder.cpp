@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -56,7 +57,7 @@ void TFrameRecorder::Clear(uint32_t xrgb) {
   draw.xrgb = xrgb & 0xFFFFFFu;
   draw.reach = TCanvas::TRect{0, 0, _canvas.Width(), _canvas.Height()};
   draw.hash = Scramble(Scramble(1) ^ draw.xrgb);
-  Record(draw);
+  Record(std::move(draw));
 }
 
 void TFrameRecorder::FillRect(float x, float y, float w, float h, const TPaint& paint) {
@@ -67,7 +68,7 @@ void TFrameRecorder::FillRect(float x, float y, float w, float h, const TPaint& 
   draw.x = x, draw.y = y, draw.w = w, draw.h = h;
   draw.paint = paint;
   draw.hash = HashOf(2, x, y, w, h, paint);
-  Record(draw);
+  Record(std::move(draw));
 }
 
 void TFrameRecorder::DrawArt(const TArt& art, float x, float y, float w, float h,
@@ -85,7 +86,7 @@ void TFrameRecorder::DrawArt(const TArt& art, float x, float y, float w, float h
   draw.sameColumns = art.sameColumns;
   draw.hash = draw.sameColumns ? HashOf(4 ^ (id << 3) ^ (art.filtered ? 2 : 0), 0, y, 0, h, paint)
                                : HashOf(3 ^ (id << 2) ^ (art.filtered ? 2 : 0), x, y, w, h, paint);
-  Record(draw);
+  Record(std::move(draw));
 }
 
 TCanvas& TFrameRecorder::Canvas() {
@@ -93,9 +94,9 @@ TCanvas& TFrameRecorder::Canvas() {
   return _canvas;
 }
 
-void TFrameRecorder::Record(const TDraw& draw) {
+void TFrameRecorder::Record(TDraw&& draw) {
   if (_holding) {
-    _pending.push_back(draw);
+    _pending.push_back(std::move(draw));
     return;
   }
   Execute(draw);

@@ -13,11 +13,12 @@
 // reaches it since the last clear (the clear colour, each draw's art, box and
 // paint, in order).
 //
-// Holding drawing back is safe only while the art it refers to stays alive:
-// it starts at a Clear that follows a FrameShown (what the main loop does
-// between its flips, drawing only art that lives for the whole run) and ends
-// at the next Canvas(). Any other drawing goes to the canvas at once, chained
-// into the tiles' hashes all the same.
+// Drawing is held back from a Clear that follows a FrameShown (what the main
+// loop does between its flips) to the next Canvas(). Each draw held back
+// keeps a copy of its art, which owns the pixels with the picture they came
+// from: a picture let go of before its frame is drawn is drawn all the same.
+// Any other drawing goes to the canvas at once, chained into the tiles'
+// hashes all the same.
 
 #include <cstdint>
 #include <vector>
@@ -57,7 +58,7 @@ class TFrameRecorder {
     bool sameColumns;
   };
 
-  void Record(const TDraw& draw);
+  void Record(TDraw&& draw);
   void Execute(const TDraw& draw, const TCanvas::TRect& covered = TCanvas::TRect{});
   // What an opaque rectangle drawn after the clear at `clear` covers.
   TCanvas::TRect CoveredAfter(size_t clear) const;

@@ -217,11 +217,7 @@ void DrawText(const std::string& text, float x, float y) {
   });
 }
 
-void SetImageFont(std::shared_ptr<TImageFont> font) {
-  // Drawing held back may still need the glyphs of the font it replaces.
-  if (State().frame) State().frame->Canvas();
-  State().font = std::move(font);
-}
+void SetImageFont(std::shared_ptr<TImageFont> font) { State().font = std::move(font); }
 
 int TextWidth(const std::string& text) {
   return static_cast<int>(std::lround(CurrentFont().Width(text)));

@@ -101,22 +101,21 @@ std::shared_ptr<TImage> TImage::Cut(const TDecodedPng& picture, int cellWidth, i
   image->_frames.reserve(count);
   for (int cell = first; cell < first + count; ++cell) {
     const int left = (cell % columns) * cellWidth, top = (cell / columns) * cellHeight;
-    TFrame frame{NewArtId(), std::vector<uint32_t>(size_t(cellWidth) * cellHeight)};
+    const uint64_t id = NewArtId();
+    auto pixels = std::make_shared_for_overwrite<uint32_t[]>(size_t(cellWidth) * cellHeight);
     for (int y = 0; y < cellHeight; ++y) {
       const uint8_t* src = &picture.rgba[(size_t(top + y) * picture.width + left) * 4];
-      uint32_t* dst = &frame.pixels[size_t(y) * cellWidth];
+      uint32_t* dst = &pixels[size_t(y) * cellWidth];
       for (int x = 0; x < cellWidth; ++x, src += 4) {
         const bool black = src[0] == 0 && src[1] == 0 && src[2] == 0;
         dst[x] = Premultiply(src[0], src[1], src[2], keyBlack && black ? 0 : src[3]);
       }
     }
-    frame.sameColumns = ColumnsAllSame(frame.pixels.data(), cellWidth, cellHeight);
-    image->_frames.push_back(std::move(frame));
+    const bool sameColumns = ColumnsAllSame(pixels.get(), cellWidth, cellHeight);
+    image->_frames.push_back(
+        TArt{id, cellWidth, cellHeight, std::move(pixels), image->_filtered, sameColumns});
   }
   return image;
 }
 
-TArt TImage::Art(int frame) const {
-  const TFrame& f = _frames.at(static_cast<size_t>(frame));
-  return TArt{f.id, _width, _height, f.pixels.data(), _filtered, f.sameColumns};
-}
+const TArt& TImage::Art(int frame) const { return _frames.at(static_cast<size_t>(frame)); }

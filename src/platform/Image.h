@@ -37,15 +37,9 @@ class TImage {
   int Frames() const { return static_cast<int>(_frames.size()); }
   bool Filtered() const { return _filtered; }
   // Frame `frame` (0 .. Frames() - 1) for the canvas.
-  TArt Art(int frame) const;
+  const TArt& Art(int frame) const;
 
  private:
-  struct TFrame {
-    uint64_t id;
-    std::vector<uint32_t> pixels;  // premultiplied 0xAARRGGBB
-    bool sameColumns = false;
-  };
-
   static std::shared_ptr<TImage> Cut(const TDecodedPng& picture, int cellWidth, int cellHeight,
                                      int first, int count, int flags);
   TImage(int width, int height, bool filtered)
@@ -54,5 +48,5 @@ class TImage {
   int _width;
   int _height;
   bool _filtered;
-  std::vector<TFrame> _frames;
+  std::vector<TArt> _frames;
 };

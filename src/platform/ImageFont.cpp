@@ -16,12 +16,14 @@ bool CopyBitmap(const FT_Bitmap& bitmap, TImageFont::TGlyph& glyph) {
   const int width = static_cast<int>(bitmap.width), height = static_cast<int>(bitmap.rows);
   glyph.width = width;
   glyph.height = height;
-  glyph.pixels.assign(size_t(width) * height, 0);
+  glyph.pixels = nullptr;
   if (width == 0 || height == 0) return true;
   if (bitmap.pitch <= 0 || !bitmap.buffer) return false;
+  auto pixels = std::make_shared<uint32_t[]>(size_t(width) * height);
+  glyph.pixels = pixels;
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = bitmap.buffer + size_t(y) * bitmap.pitch;
-    uint32_t* out = &glyph.pixels[size_t(y) * width];
+    uint32_t* out = &pixels[size_t(y) * width];
     for (int x = 0; x < width; ++x) {
       if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
         out[x] = WhiteAt(row[x]);
@@ -97,11 +99,12 @@ std::shared_ptr<TImageFont> TImageFont::Builtin() {
       glyph.top = BuiltinFontHeight;
       glyph.advance = BuiltinFontWidth;
       glyph.id = NewArtId();
-      glyph.pixels.resize(BuiltinFontWidth * BuiltinFontHeight);
+      auto pixels = std::make_shared<uint32_t[]>(BuiltinFontWidth * BuiltinFontHeight);
       for (int y = 0; y < BuiltinFontHeight; ++y)
         for (int x = 0; x < BuiltinFontWidth; ++x)
-          glyph.pixels[y * BuiltinFontWidth + x] =
+          pixels[y * BuiltinFontWidth + x] =
               (BuiltinFont8x16[code][y] & (0x80 >> x)) ? WhiteAt(255) : 0;
+      glyph.pixels = std::move(pixels);
       font->_present[code] = true;
     }
     return font;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Canvas.h"
+#include "Art.h"
 
 class TImageFont {
  public:
@@ -26,16 +26,14 @@ class TImageFont {
   // gigabytes, and minutes to draw them.
   static constexpr int MaxGlyphEms = 4;
 
-  struct TGlyph {
+  // A character's picture, white premultiplied by coverage (no pixels when
+  // it has no ink), and where it sits from the pen.
+  struct TGlyph : TArt {
     int left = 0;  // from the pen to the picture's left column
     int top = 0;   // from the baseline up to the picture's top row
     float advance = 0.0f;
-    int width = 0;
-    int height = 0;
-    uint64_t id = 0;
-    std::vector<uint32_t> pixels;  // white, premultiplied by coverage
 
-    TArt Art() const { return TArt{id, width, height, pixels.data(), true}; }
+    const TArt& Art() const { return *this; }
   };
 
   // No font when FreeType cannot open the file, cannot set the size (1 to

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,13 @@ inline ::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int t
   return ::testing::AssertionSuccess();
 }
 
+// The pixels as art's own, shared with every copy of the art.
+inline std::shared_ptr<const uint32_t[]> SharedPixels(const std::vector<uint32_t>& pixels) {
+  auto shared = std::make_shared_for_overwrite<uint32_t[]>(pixels.size());
+  std::copy(pixels.begin(), pixels.end(), shared.get());
+  return shared;
+}
+
 // Art made from straight 0xRRGGBBAA pixels, row by row.
 struct TTestArt {
   std::vector<uint32_t> pixels;
@@ -43,7 +52,7 @@ struct TTestArt {
     for (uint32_t p : rgba)
       pixels.push_back(
           Premultiply(uint8_t(p >> 24), uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)));
-    art.pixels = pixels.data();
+    art.pixels = SharedPixels(pixels);
   }
 };
 

@@ -168,6 +168,20 @@ TEST_F(GraphicsTest, DrawImageRectStretchesTheFrameUnderTheScale) {
   EXPECT_EQ(ColumnSpan(320, Rgb(200, 0, 0)), TSpan(100, 107));
 }
 
+TEST_F(GraphicsTest, AnImageLetGoOfBeforeTheFrameIsDrawnIsDrawnAllTheSame) {
+  // After a flip, drawing waits until the canvas is asked for; the image may
+  // be gone by then.
+  FlipWithSync(0);
+  Cls();
+  SetColor(255, 255, 255);
+  {
+    const auto once = Solid(10, 8, 0xC86432FF);
+    DrawImage(once.get(), 20, 30);
+  }
+  EXPECT_EQ(Span(33, Rgb(200, 100, 50)), TSpan(20, 29));
+  EXPECT_EQ(ColumnSpan(25, Rgb(200, 100, 50)), TSpan(30, 37));
+}
+
 TEST_F(GraphicsTest, AMissingImageOrFrameDrawsNothingButIsLogged) {
   const auto white = Solid(8, 8, 0xFFFFFFFF);
   std::vector<TDrawCall> log;

@@ -17,7 +17,7 @@ uint32_t Stored(uint32_t rgba) {
 
 std::vector<uint32_t> FramePixels(const TImage& image, int frame) {
   const TArt art = image.Art(frame);
-  return std::vector<uint32_t>(art.pixels, art.pixels + art.width * art.height);
+  return std::vector<uint32_t>(art.pixels.get(), art.pixels.get() + art.width * art.height);
 }
 
 std::vector<uint32_t> StoredAll(const std::vector<uint32_t>& rgba) {

@@ -50,7 +50,7 @@ struct TRamp {
                                      static_cast<uint8_t>(200 - x), a));
       }
     }
-    art.pixels = pixels.data();
+    art.pixels = SharedPixels(pixels);
   }
 };
 
@@ -265,14 +265,41 @@ TEST(FrameRecorder, HoldsDrawingBackOnlyFromAClearAfterAShownFrame) {
   EXPECT_EQ(recorder.Pending(), 0u) << "and drawing goes straight on until the next shown frame";
 }
 
+TEST(FrameRecorder, APictureLetGoOfBeforeItsFrameIsDrawnIsDrawnAllTheSame) {
+  // A picture made for one frame, its last owner gone as soon as it is
+  // drawn: the held-back draw still has its pixels when the frame is drawn.
+  const TRamp tile(64, 64);
+  TFrameRecorder recorder(120, 100);
+  TCanvas whole(120, 100);
+  for (int frame = 0; frame < 3; ++frame) {
+    auto scene = [&](auto& target, const TArt& once) {
+      target.Clear(0x193264);
+      target.DrawArt(tile.art, 4, 4, 54, 54, Paint(255, 255, 255));
+      target.DrawArt(once, 30.5f + frame, 20, 70, 60, Paint(200, 150, 90, 0.8f));
+      target.DrawArt(once, 10, 60, 24, 24, Paint(120, 90, 40, 1, TCanvas::MaskBlend));
+    };
+    {
+      const TRamp once(40, 30);
+      scene(whole, once.art);
+      scene(recorder, once.art);
+    }
+    if (frame > 0) {
+      ASSERT_GT(recorder.Pending(), 0u) << "frame " << frame << " is held back";
+    }
+    ASSERT_EQ(Pixels(recorder.Canvas()), Pixels(whole)) << "frame " << frame;
+    recorder.Canvas().ForgetChanges();
+    recorder.FrameShown();
+  }
+}
+
 TEST(FrameRecorder, ArtWithoutAnIdIsRedrawnEveryFrame) {
   // Pixels that cannot be told apart by their id may have changed in place.
-  std::vector<uint32_t> pixels(16 * 16, Premultiply(255, 0, 0, 255));
-  const TArt art{0, 16, 16, pixels.data(), false};
+  const auto pixels = std::make_shared<uint32_t[]>(16 * 16, Premultiply(255, 0, 0, 255));
+  const TArt art{0, 16, 16, pixels, false};
   TFrameRecorder recorder(32, 32);
   recorder.FrameShown();
   for (const uint32_t colour : {Premultiply(255, 0, 0, 255), Premultiply(0, 0, 255, 255)}) {
-    std::fill(pixels.begin(), pixels.end(), colour);
+    std::fill(pixels.get(), pixels.get() + 16 * 16, colour);
     recorder.Clear(0x000000);
     recorder.DrawArt(art, 8, 8, 16, 16, Paint(255, 255, 255));
     EXPECT_EQ(recorder.Canvas().PixelAt(10, 10), colour & 0xFFFFFFu);
@@ -293,7 +320,7 @@ struct TBar {
       const auto grey = static_cast<uint8_t>(90 + 150 * y / height);
       pixels.insert(pixels.end(), size_t(width), Premultiply(grey, grey, grey, a));
     }
-    art.pixels = pixels.data();
+    art.pixels = SharedPixels(pixels);
     art.sameColumns = ColumnsAllSame(pixels.data(), width, height);
   }
 };

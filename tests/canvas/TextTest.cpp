@@ -146,6 +146,22 @@ TEST_F(TextTest, AFontLacksWhatItCannotDrawAndNoFontIsTheBuiltInOne) {
   ExpectBuiltinGlyph('A', 0, 0, Rgb(255, 255, 255));
 }
 
+TEST_F(TextTest, TextInAFontLetGoOfBeforeTheFrameIsDrawnIsDrawnAllTheSame) {
+  SetColor(255, 255, 255);
+  SetImageFont(TImageFont::Load(VARNOTEL_TEST_FONT, 32, TImageFont::SmoothFont));
+  DrawText("Hg", 100, 100);
+  const auto drawn = Snapshot();
+
+  // After a flip, drawing waits until the canvas is asked for; the font is
+  // replaced, and its last owner gone, before that.
+  FlipWithSync(0);
+  Cls();
+  SetImageFont(TImageFont::Load(VARNOTEL_TEST_FONT, 32, TImageFont::SmoothFont));
+  DrawText("Hg", 100, 100);
+  SetImageFont(nullptr);
+  EXPECT_EQ(Snapshot(), drawn);
+}
+
 TEST_F(TextTest, UnreadableFontsAndAbsurdSizesAreRefused) {
   std::ifstream real(VARNOTEL_TEST_FONT, std::ios::binary);
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(real), {}};

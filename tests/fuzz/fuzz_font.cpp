@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!glyph) continue;
     present += 1;
     FUZZ_CHECK(glyph->width >= 0 && glyph->height >= 0);
-    FUZZ_CHECK(glyph->pixels.size() == size_t(glyph->width) * size_t(glyph->height));
+    FUZZ_CHECK((glyph->pixels != nullptr) == (glyph->width > 0 && glyph->height > 0));
   }
   FUZZ_CHECK(present > 0);
   font->Layout(

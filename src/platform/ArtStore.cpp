@@ -1,0 +1,292 @@
+#include "ArtStore.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A resampled picture bigger than this is drawn straight from the art, not kept.
+constexpr int MaxCachedPixels = 256 * 256;
+// A frame of the game keeps well under a megabyte of art; the rest of the
+// store holds what was drawn lately and may come back.
+constexpr size_t MaxCacheBytes = 3u << 20;
+// Art seen once is only remembered by its key, so that a stream of one-off
+// sizes (a bar stretching a little every frame) costs no pixels; this many
+// keys at most.
+constexpr size_t MaxCacheEntries = 4096;
+constexpr size_t MaxPaintsPerArt = 16;
+constexpr size_t FrameArtSlots = 16;
+// Art kept for its frame is no bigger than this, with this many paints.
+constexpr int64_t MaxFrameArtPixels = 96 * 96;
+constexpr size_t MaxFrameArtPaints = 4;
+// Copy runs at least this long are copied whole; shorter ones, and gaps
+// shorter than this, are blended with their neighbours in one pass.
+constexpr int LongRun = 16;
+
+inline uint64_t BitsOf(double d) {
+  uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
+
+}  // namespace
+
+bool TPaintedArt::KeyOf(const TPaint& paint, uint64_t& key) {
+  const uint64_t tint = (uint64_t(ClampByte(paint.r)) << 16) | (uint64_t(ClampByte(paint.g)) << 8) |
+                        ClampByte(paint.b);
+  const bool mask = paint.blend == TCanvas::MaskBlend;
+  const uint32_t level = mask ? MaskThreshold(paint.alpha) : AlphaByte(paint.alpha);
+  if (mask ? level > 255 : level == 0) return false;
+  key = (uint64_t(mask) << 40) | (uint64_t(level) << 24) | tint;
+  return true;
+}
+
+void TPaintedArt::Make(TSampledArt& sampled, uint64_t paintKey, bool cut) {
+  key = paintKey;
+  cols = sampled.cols;
+  rows = sampled.rows;
+  const bool mask = (key >> 40) & 1;
+  const uint32_t level = (key >> 24) & 0xFFFF;
+  const uint32_t r = (key >> 16) & 255, g = (key >> 8) & 255, b = key & 255;
+  pitch = (cols + 7) & ~7;
+  chooses = mask;
+  pixels.resize(size_t(rows) * pitch);
+  inverse.resize(size_t(rows) * pitch);
+  const uint32_t* src = mask ? sampled.Straight().data() : sampled.premultiplied.data();
+  for (int row = 0; row < rows; ++row) {
+    uint32_t* out = &pixels[size_t(row) * pitch];
+    uint8_t* through = &inverse[size_t(row) * pitch];
+    if (mask) {
+      TintMasked(src + size_t(row) * cols, size_t(cols), r, g, b, level, out, through);
+    } else {
+      TintFaded(src + size_t(row) * cols, size_t(cols), r, g, b, level, out, through);
+    }
+    std::fill(out + cols, out + pitch, 0u);
+    std::fill(through + cols, through + pitch, uint8_t{255});
+  }
+  if (cut) {
+    Cut(inverse.data());
+    return;
+  }
+  // Every row blended whole.
+  segments.assign(size_t(rows), TSegment{0, cols, false});
+  rowStart.resize(size_t(rows) + 1);
+  for (int row = 0; row <= rows; ++row) rowStart[row] = row;
+}
+
+// Long copy runs apart, and everything else that draws, with the short gaps
+// inside it, as blended segments; long gaps and the rest are left out.
+void TPaintedArt::Cut(const uint8_t* through) {
+  segments.clear();
+  rowStart.assign(size_t(rows) + 1, 0);
+  const auto runEnd = [&](const uint8_t* row, int from, uint8_t value) {
+    while (from < cols && row[from] == value) ++from;
+    return from;
+  };
+  for (int r = 0; r < rows; ++r) {
+    rowStart[r] = static_cast<int>(segments.size());
+    const uint8_t* row = through + size_t(r) * pitch;
+    int c = runEnd(row, 0, 255);
+    while (c < cols) {
+      const int copied = runEnd(row, c, 0);
+      if (copied - c >= LongRun) {
+        segments.push_back({c, copied, true});
+        c = runEnd(row, copied, 255);
+        continue;
+      }
+      const int begin = c;
+      int drawnEnd = c, k = c;
+      while (k < cols) {
+        if (row[k] == 0) {
+          const int e = runEnd(row, k, 0);
+          if (e - k >= LongRun) break;
+          drawnEnd = k = e;
+        } else if (row[k] == 255) {
+          const int e = runEnd(row, k, 255);
+          if (e - k >= LongRun || e == cols) {
+            k = e;
+            break;
+          }
+          k = e;
+        } else {
+          drawnEnd = ++k;
+        }
+      }
+      segments.push_back({begin, drawnEnd, false});
+      c = k < cols ? runEnd(row, k, 255) : cols;
+      if (c < k) c = k;
+    }
+  }
+  rowStart[rows] = static_cast<int>(segments.size());
+
+  // Art that is mostly edges (glyphs, pips) blends faster a whole row at a
+  // time than cut into many short pieces: one blended segment a row, from
+  // the first pixel it draws to the last.
+  size_t copied = 0, spanned = 0;
+  for (const TSegment& segment : segments) {
+    spanned += size_t(segment.end - segment.begin);
+    if (segment.copies) copied += size_t(segment.end - segment.begin);
+  }
+  if (copied * 2 >= spanned) return;
+  std::vector<TSegment> rowsWhole;
+  for (int r = 0; r < rows; ++r) {
+    const int first = rowStart[r], last = rowStart[r + 1];
+    rowStart[r] = static_cast<int>(rowsWhole.size());
+    if (first < last) rowsWhole.push_back({segments[first].begin, segments[last - 1].end, false});
+  }
+  rowStart[rows] = static_cast<int>(rowsWhole.size());
+  segments.swap(rowsWhole);
+}
+
+void TSampledArt::Fill(const TArt& art, const TDrawBox& box, int64_t col0, int colCount,
+                       int64_t row0, int rowCount, TResampler& resampler) {
+  cols = colCount;
+  rows = rowCount;
+  filled = true;
+  premultiplied.resize(size_t(cols) * rows);
+  straight.clear();
+  // Paints of the art before are dropped; their buffers stay for the next.
+  for (TPaintedArt& p : painted) p.key = 0;
+  paintsSeen.clear();
+  resampler.Resample(art, box, col0, cols, row0, rows, premultiplied.data());
+}
+
+const std::vector<uint32_t>& TSampledArt::Straight() {
+  if (straight.empty()) {
+    straight.resize(premultiplied.size());
+    std::transform(premultiplied.begin(), premultiplied.end(), straight.begin(), Unmultiply);
+  }
+  return straight;
+}
+
+TArtStore::TArtStore() : _frame(FrameArtSlots) {}
+
+size_t TArtStore::THash::operator()(const TKey& k) const {
+  uint64_t h = (k.id * 2 + (k.filtered ? 1 : 0)) * 0x9E3779B97F4A7C15ull;
+  h ^= BitsOf(k.w) * 0xC2B2AE3D27D4EB4Full;
+  h ^= BitsOf(k.h) * 0x165667B19E3779F9ull;
+  h ^= BitsOf(k.phaseX) * 0xD6E8FEB86659FD93ull;
+  h ^= BitsOf(k.phaseY) * 0xFF51AFD7ED558CCDull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+const TPaintedArt* TArtStore::Kept(const TArt& art, const TDrawBox& box, float w, float h,
+                                   uint64_t paintKey, bool seenWhole) {
+  if (box.cols * box.rows > MaxCachedPixels || art.id == 0) return nullptr;
+  const TKey key{art.id, art.filtered, w, h, box.phaseX, box.phaseY};
+  TSampledArt* sampled = nullptr;
+  bool inFrame = false;
+  auto found = _entries.find(key);
+  if (found != _entries.end() && found->second.filled) {
+    sampled = &found->second;
+    sampled->lastUse = ++_uses;
+  } else if ((sampled = FrameArtOf(key)) != nullptr) {
+    inFrame = true;
+  } else if (found != _entries.end()) {
+    // Drawn again in a later frame: kept.
+    sampled = &found->second;
+    sampled->lastUse = ++_uses;
+    if (_bytes > MaxCacheBytes) {
+      Trim();
+      sampled = &_entries.find(key)->second;
+    }
+    sampled->Fill(art, box, 0, static_cast<int>(box.cols), 0, static_cast<int>(box.rows),
+                  _resampler);
+    _bytes += sampled->Bytes();
+  } else {
+    if (_entries.size() >= MaxCacheEntries) Trim();
+    // Only remembered for later frames, and kept for this one's.
+    _entries.emplace(key, TSampledArt()).first->second.lastUse = ++_uses;
+    // Art the clip lets through only in part is sampled there alone.
+    TFrameArt* slot =
+        seenWhole && box.cols * box.rows <= MaxFrameArtPixels ? FreeFrameArt() : nullptr;
+    if (slot == nullptr) return nullptr;
+    slot->key = key;
+    slot->used = true;
+    slot->sampled.Fill(art, box, 0, static_cast<int>(box.cols), 0, static_cast<int>(box.rows),
+                       _resampler);
+    sampled = &slot->sampled;
+    inFrame = true;
+  }
+  return &Painted(*sampled, paintKey, inFrame);
+}
+
+const TPaintedArt& TArtStore::Unkept(const TArt& art, const TDrawBox& box, int64_t col0, int cols,
+                                     int64_t row0, int rows, uint64_t paintKey) {
+  _scratch.Fill(art, box, col0, cols, row0, rows, _resampler);
+  _scratchPainted.Make(_scratch, paintKey, false);
+  return _scratchPainted;
+}
+
+const TPaintedArt& TArtStore::Painted(TSampledArt& sampled, uint64_t paintKey, bool inFrame) {
+  std::vector<TPaintedArt>& painted = sampled.painted;
+  auto here = std::find_if(painted.begin(), painted.end(),
+                           [&](const TPaintedArt& p) { return p.key == paintKey; });
+  if (here != painted.end()) return *here;
+  if (!inFrame) {
+    // A fading draw makes a new paint every frame: those are made for the
+    // draw and not kept, and a paint is kept only when it comes back.
+    std::vector<uint64_t>& seen = sampled.paintsSeen;
+    auto seenAt = std::find(seen.begin(), seen.end(), paintKey);
+    if (seenAt == seen.end()) {
+      if (seen.size() >= MaxPaintsPerArt) seen.erase(seen.begin());
+      seen.push_back(paintKey);
+      _scratchPainted.Make(sampled, paintKey, false);
+      return _scratchPainted;
+    }
+    seen.erase(seenAt);
+  }
+  // Into the buffers of a dropped paint, else of the oldest when full.
+  auto reused =
+      std::find_if(painted.begin(), painted.end(), [](const TPaintedArt& p) { return p.key == 0; });
+  if (reused == painted.end() &&
+      painted.size() >= (inFrame ? MaxFrameArtPaints : MaxPaintsPerArt)) {
+    reused = painted.begin();
+  }
+  TPaintedArt& into = reused != painted.end() ? *reused : painted.emplace_back();
+  // Art kept for the frame only is not counted in the store.
+  if (!inFrame) _bytes -= std::min(_bytes, into.Bytes());
+  into.Make(sampled, paintKey);
+  if (!inFrame) _bytes += into.Bytes();
+  return into;
+}
+
+void TArtStore::EndFrame() {
+  for (TFrameArt& art : _frame) art.used = false;
+}
+
+TSampledArt* TArtStore::FrameArtOf(const TKey& key) {
+  for (TFrameArt& art : _frame) {
+    if (art.used && art.key == key) return &art.sampled;
+  }
+  return nullptr;
+}
+
+TArtStore::TFrameArt* TArtStore::FreeFrameArt() {
+  for (TFrameArt& art : _frame) {
+    if (!art.used) return &art;
+  }
+  return nullptr;
+}
+
+void TArtStore::Trim() {
+  std::vector<uint64_t> stamps;
+  stamps.reserve(_entries.size());
+  for (const auto& [key, sampled] : _entries) stamps.push_back(sampled.lastUse);
+  std::nth_element(stamps.begin(), stamps.begin() + stamps.size() / 2, stamps.end());
+  const uint64_t keepFrom = stamps[stamps.size() / 2];
+  for (auto at = _entries.begin(); at != _entries.end();) {
+    if (at->second.lastUse < keepFrom) {
+      _bytes -= std::min(_bytes, BytesOf(at->second));
+      at = _entries.erase(at);
+    } else {
+      ++at;
+    }
+  }
+}
+
+size_t TArtStore::BytesOf(const TSampledArt& sampled) {
+  size_t total = sampled.Bytes();
+  for (const TPaintedArt& p : sampled.painted) total += p.Bytes();
+  return total;
+}

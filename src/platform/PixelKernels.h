@@ -1,0 +1,86 @@
+#pragma once
+
+// The pixel arithmetic of drawing: how a paint's tint and alpha become
+// levels, tinting and fading art once for a paint, and putting painted rows
+// on the canvas, copied or blended source over. The row loops blend one
+// pixel at a time, four with SSE2 or eight with AVX2, the widest the
+// processor has, chosen once; every one of them gives the same pixels to
+// the bit.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+// round(x / 255) for 0 <= x <= 65152.
+inline uint32_t Div255(uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+inline uint32_t Channel(uint32_t pixel, int shift) { return (pixel >> shift) & 255u; }
+
+inline int ClampByte(int v) { return std::clamp(v, 0, 255); }
+
+// The smallest art alpha (0..255) that, times `alpha`, reaches one half; 256 when none does.
+uint32_t MaskThreshold(float alpha);
+
+uint32_t AlphaByte(float alpha);
+
+// Tints straight colours for the mask: drawn opaque where the alpha reaches
+// the level, else not at all (no colour, all of the canvas through).
+void TintMasked(const uint32_t* __restrict src, size_t count, uint32_t r, uint32_t g, uint32_t b,
+                uint32_t level, uint32_t* __restrict out, uint8_t* __restrict through);
+
+// Tints and fades premultiplied colours for blending. Faded alpha and colour
+// round alike, so colour + what shows through never passes 255.
+void TintFaded(const uint32_t* __restrict src, size_t count, uint32_t r, uint32_t g, uint32_t b,
+               uint32_t level, uint32_t* __restrict out, uint8_t* __restrict through);
+
+// 255 / a in 16.16 fixed point, for taking premultiplied colours back to straight ones.
+struct TReciprocals {
+  uint32_t of[256];
+  TReciprocals() {
+    of[0] = 0;
+    for (uint32_t a = 1; a < 256; ++a) of[a] = (255u * 65536u + a / 2) / a;
+  }
+};
+
+inline uint32_t Unmultiply(uint32_t premultiplied) {
+  static const TReciprocals reciprocals;
+  const uint32_t a = premultiplied >> 24, k = reciprocals.of[a];
+  const auto channel = [&](int shift) {
+    return std::min<uint32_t>(255, (Channel(premultiplied, shift) * k + 32768) >> 16);
+  };
+  return (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+}
+
+// Painted art's rows as the canvas hands them to the pixel loops: per row,
+// spans to copy or blend, limited to the columns [colFrom, colTo) and the
+// rows [rowFrom, rowTo) that the clip lets through.
+struct TSpan {
+  int begin, end;
+  bool copies;
+};
+
+struct TBlitRows {
+  const uint32_t* src;
+  const uint8_t* through;
+  int srcPitch;
+  const TSpan* spans;
+  const int* rowStart;
+  uint32_t* dst;  // the canvas pixel under the art's top-left texel
+  int dstPitch;
+  int rowFrom, rowTo, colFrom, colTo;
+  // Past the last segment of a row and up to this column, the art's row
+  // holds only pixels that leave the canvas as it is (padding included), on
+  // the canvas: a vector loop may run on into them rather than stop short.
+  int noOpUntil;
+  // Every pixel either replaces the canvas's or leaves it (the mask): a
+  // blend is then a choice between the two.
+  bool chooses;
+};
+
+using TBlitRowsFunction = void (*)(const TBlitRows&);
+
+// The row loop for this processor.
+TBlitRowsFunction ChooseBlitRows();
