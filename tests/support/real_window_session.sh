@@ -21,7 +21,11 @@ game_pid=""
 game_children=""
 end_game() {
   local child
-  for child in $game_children; do kill -KILL "$child" 2>/dev/null || true; done
+  # Listed children are killed only while they still run the game's program:
+  # a number may have gone to another process since.
+  for child in $game_children; do
+    [ "$(readlink "/proc/$child/exe" 2>/dev/null)" = "${game:-}" ] && kill -KILL "$child" 2>/dev/null
+  done
   [ -n "$game_pid" ] || return 0
   pkill -KILL -P "$game_pid" 2>/dev/null || true
   kill -KILL "$game_pid" 2>/dev/null || true
@@ -50,6 +54,9 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $* (records: $work)" >&2
+  if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "the Xvfb server has ended; its messages are in xvfb.log" >&2
+  fi
   local err
   for err in "$work"/*.err; do
     [ -s "$err" ] && sed "s|^|$(basename "$err" .err): |" "$err" >&2
@@ -98,12 +105,15 @@ probe() {
 }
 
 # start_xvfb WIDTH HEIGHT: Xvfb picks a free display number and tells it on a
-# pipe. Servers starting at once race for one number, and a server that took
-# clients a moment ago was seen gone from it when the game came to connect;
-# so one server starts at a time on this machine (a lock in /tmp, held from
-# the start until it takes clients), tried up to three times. Sets xvfb_pid and exports DISPLAY once a client can
+# pipe. Servers starting at once race for one number, so one starts at a time
+# on this machine (a lock in /tmp, held until the server takes clients), tried
+# up to three times. Sets xvfb_pid and exports DISPLAY once a client can
 # connect (the number comes a moment before the server takes clients). On
-# failure xvfb_pid stays empty.
+# failure xvfb_pid stays empty. The server's own messages go to xvfb.log.
+#
+# -noreset: an X server resets when its last client leaves, and drops a client
+# that connects meanwhile; the game, started just after the check here or just
+# after the game before it, would find no display.
 start_xvfb() {
   local width=$1 height=$2 lock _
   xvfb_pid=""
@@ -111,8 +121,8 @@ start_xvfb() {
   flock -w 300 "$lock" || true
   for _ in 1 2 3; do
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3>"$work/display" \
-      {lock}>&- >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp -noreset \
+      3>"$work/display" {lock}>&- >>"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     if within 30 xvfb_told_its_number && [ -s "$work/display" ]; then
       export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
