@@ -3,6 +3,7 @@
 // name that does not exist stands for a machine without a sound device.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -25,9 +26,11 @@ namespace {
 class SdlMixerTest : public testing::Test {
  protected:
   void SetUp() override {
-    _folder =
-        std::filesystem::path(testing::TempDir()) /
-        ("mixer-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // One folder per process: two runs of the tests at once, on one machine,
+    // would otherwise write and delete each other's files.
+    _folder = std::filesystem::path(testing::TempDir()) /
+              ("mixer-" + std::to_string(getpid()) + "-" +
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(_folder);
   }
   void TearDown() override {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -201,8 +202,11 @@ TEST(DecodePcmWav, DamagedHeadersNeverReadOutOfBounds) {
 class LoadPcmWavTest : public testing::Test {
  protected:
   void SetUp() override {
+    // One folder per process: two runs of the tests at once, on one machine,
+    // would otherwise write and delete each other's files.
     _folder = std::filesystem::path(testing::TempDir()) /
-              ("wav-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("wav-" + std::to_string(getpid()) + "-" +
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(_folder);
   }
   void TearDown() override { std::filesystem::remove_all(_folder); }
