@@ -24,6 +24,8 @@ struct TArt {
   // pixel it covers depends only on its row, so only its ends change with
   // its width.
   bool sameColumns = false;
+
+  bool operator==(const TArt&) const = default;
 };
 
 // Whether every row of the pixels holds one colour.

@@ -31,16 +31,6 @@ inline uint64_t BitsOf(double d) {
 
 }  // namespace
 
-bool TPaintedArt::KeyOf(const TPaint& paint, uint64_t& key) {
-  const uint64_t tint = (uint64_t(ClampByte(paint.r)) << 16) | (uint64_t(ClampByte(paint.g)) << 8) |
-                        ClampByte(paint.b);
-  const bool mask = paint.blend == TCanvas::MaskBlend;
-  const uint32_t level = mask ? MaskThreshold(paint.alpha) : AlphaByte(paint.alpha);
-  if (mask ? level > 255 : level == 0) return false;
-  key = (uint64_t(mask) << 40) | (uint64_t(level) << 24) | tint;
-  return true;
-}
-
 void TPaintedArt::Make(TSampledArt& sampled, uint64_t paintKey, bool cut) {
   key = paintKey;
   cols = sampled.cols;

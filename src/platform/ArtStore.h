@@ -47,7 +47,15 @@ struct TPaintedArt {
 
   // What is kept apart: the mode, the tint and how the alpha is applied. No key
   // when the paint draws nothing at all.
-  static bool KeyOf(const TPaint& paint, uint64_t& key);
+  static bool KeyOf(const TPaint& paint, uint64_t& key) {
+    const uint64_t tint = (uint64_t(ClampByte(paint.r)) << 16) |
+                          (uint64_t(ClampByte(paint.g)) << 8) | ClampByte(paint.b);
+    const bool mask = paint.blend == TCanvas::MaskBlend;
+    const uint32_t level = mask ? MaskThreshold(paint.alpha) : AlphaByte(paint.alpha);
+    if (mask ? level > 255 : level == 0) return false;
+    key = (uint64_t(mask) << 40) | (uint64_t(level) << 24) | tint;
+    return true;
+  }
 
   // Tints and fades the sampled art; cut, it is split into copied and
   // blended segments, which pays off for art drawn again and again, else

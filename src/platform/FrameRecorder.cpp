@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 namespace {
 
@@ -57,7 +56,7 @@ void TFrameRecorder::Clear(uint32_t xrgb) {
   draw.xrgb = xrgb & 0xFFFFFFu;
   draw.reach = TCanvas::TRect{0, 0, _canvas.Width(), _canvas.Height()};
   draw.hash = Scramble(Scramble(1) ^ draw.xrgb);
-  Record(std::move(draw));
+  Record(draw);
 }
 
 void TFrameRecorder::FillRect(float x, float y, float w, float h, const TPaint& paint) {
@@ -68,7 +67,7 @@ void TFrameRecorder::FillRect(float x, float y, float w, float h, const TPaint& 
   draw.x = x, draw.y = y, draw.w = w, draw.h = h;
   draw.paint = paint;
   draw.hash = HashOf(2, x, y, w, h, paint);
-  Record(std::move(draw));
+  Record(draw);
 }
 
 void TFrameRecorder::DrawArt(const TArt& art, float x, float y, float w, float h,
@@ -78,7 +77,7 @@ void TFrameRecorder::DrawArt(const TArt& art, float x, float y, float w, float h
   TDraw draw{};
   draw.kind = TDraw::Kind::Art;
   if (!_canvas.Reach(x, y, w, h, draw.reach)) return;
-  draw.art = art;
+  draw.art = Hold(art);
   draw.x = x, draw.y = y, draw.w = w, draw.h = h;
   draw.paint = paint;
   // Art without an id cannot be told from other art: its draw never matches.
@@ -86,7 +85,7 @@ void TFrameRecorder::DrawArt(const TArt& art, float x, float y, float w, float h
   draw.sameColumns = art.sameColumns;
   draw.hash = draw.sameColumns ? HashOf(4 ^ (id << 3) ^ (art.filtered ? 2 : 0), 0, y, 0, h, paint)
                                : HashOf(3 ^ (id << 2) ^ (art.filtered ? 2 : 0), x, y, w, h, paint);
-  Record(std::move(draw));
+  Record(draw);
 }
 
 TCanvas& TFrameRecorder::Canvas() {
@@ -94,13 +93,29 @@ TCanvas& TFrameRecorder::Canvas() {
   return _canvas;
 }
 
-void TFrameRecorder::Record(TDraw&& draw) {
+void TFrameRecorder::Record(const TDraw& draw) {
   if (_holding) {
-    _pending.push_back(std::move(draw));
+    _pending.push_back(draw);
     return;
   }
   Execute(draw);
   Chain(draw, _shown);
+  // Drawn: nothing refers to its art any more.
+  _held.clear();
+}
+
+size_t TFrameRecorder::Hold(const TArt& art) {
+  // Pictures come back many times a frame (tiles, glyphs): each is held
+  // once, and a picture's share of its pixels is taken once a frame.
+  const size_t at = _heldAt[art.id % _heldAt.size()];
+  if (art.id != 0 && at < _held.size() && _held[at] == art) return at;
+  return HoldAnew(art);
+}
+
+size_t TFrameRecorder::HoldAnew(const TArt& art) {
+  _heldAt[art.id % _heldAt.size()] = _held.size();
+  _held.push_back(art);
+  return _held.size() - 1;
 }
 
 void TFrameRecorder::Execute(const TDraw& draw, const TCanvas::TRect& covered) {
@@ -112,7 +127,7 @@ void TFrameRecorder::Execute(const TDraw& draw, const TCanvas::TRect& covered) {
       _canvas.FillRect(draw.x, draw.y, draw.w, draw.h, draw.paint);
       break;
     case TDraw::Kind::Art:
-      _canvas.DrawArt(draw.art, draw.x, draw.y, draw.w, draw.h, draw.paint);
+      _canvas.DrawArt(_held[draw.art], draw.x, draw.y, draw.w, draw.h, draw.paint);
       break;
   }
 }
@@ -231,4 +246,5 @@ void TFrameRecorder::Flush() {
   _canvas.ResetClip();
   _shown.swap(_next);
   _pending.clear();
+  _held.clear();
 }

@@ -14,12 +14,14 @@
 // paint, in order).
 //
 // Drawing is held back from a Clear that follows a FrameShown (what the main
-// loop does between its flips) to the next Canvas(). Each draw held back
-// keeps a copy of its art, which owns the pixels with the picture they came
-// from: a picture let go of before its frame is drawn is drawn all the same.
-// Any other drawing goes to the canvas at once, chained into the tiles'
-// hashes all the same.
+// loop does between its flips) to the next Canvas(). The recorder keeps a
+// copy of the art of every picture drawn meanwhile, once however often it is
+// drawn, and art owns its pixels together with the picture they came from:
+// a picture let go of before its frame is drawn is drawn all the same. Any
+// other drawing goes to the canvas at once, chained into the tiles' hashes
+// all the same.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -47,7 +49,7 @@ class TFrameRecorder {
  private:
   struct TDraw {
     enum class Kind { Clear, Rect, Art } kind;
-    TArt art;
+    size_t art;  // in _held
     float x, y, w, h;
     TPaint paint;
     uint32_t xrgb;
@@ -58,7 +60,7 @@ class TFrameRecorder {
     bool sameColumns;
   };
 
-  void Record(TDraw&& draw);
+  void Record(const TDraw& draw);
   void Execute(const TDraw& draw, const TCanvas::TRect& covered = TCanvas::TRect{});
   // What an opaque rectangle drawn after the clear at `clear` covers.
   TCanvas::TRect CoveredAfter(size_t clear) const;
@@ -67,6 +69,11 @@ class TFrameRecorder {
   // The draw's link in the chain of a tile in column tx.
   uint64_t LinkIn(const TDraw& draw, int tx) const;
   void Flush();
+  // The art's place in _held, where it stays until the drawing held back is
+  // drawn.
+  size_t Hold(const TArt& art);
+  // Art not held yet: apart from Hold, which then stays short.
+  size_t HoldAnew(const TArt& art);
   // Which of the rectangles to redraw lie in each row of tiles.
   void IndexByTileRow(const std::vector<TCanvas::TRect>& rects);
   // Clips the canvas to the rectangles the reach overlaps; false when none.
@@ -79,6 +86,11 @@ class TFrameRecorder {
   std::vector<uint64_t> _next;
   std::vector<uint8_t> _dirty;
   std::vector<TDraw> _pending;
+  // The art the drawing not yet on the canvas draws, each picture once.
+  std::vector<TArt> _held;
+  // Where in _held a picture was last put, in the slot of its id; pictures
+  // whose ids share a slot may be held more than once.
+  std::array<size_t, 64> _heldAt{};
   // Rectangles by row of tiles: row ty's are _rowRectIndex[_rowRects[ty]
   // .. _rowRects[ty + 1]).
   std::vector<int> _rowRects;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Art.h"
+#include "Canvas.h"
 
 class TImageFont {
  public:
@@ -27,7 +27,7 @@ class TImageFont {
   static constexpr int MaxGlyphEms = 4;
 
   // A character's picture, white premultiplied by coverage (no pixels when
-  // it has no ink), and where it sits from the pen.
+  // it is empty, as a space is), and where it sits from the pen.
   struct TGlyph : TArt {
     int left = 0;  // from the pen to the picture's left column
     int top = 0;   // from the baseline up to the picture's top row

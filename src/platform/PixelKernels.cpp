@@ -1,6 +1,5 @@
 #include "PixelKernels.h"
 
-#include <cmath>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__SSE2__)
@@ -16,23 +15,6 @@ inline uint32_t Tint(uint32_t pixel, uint32_t r, uint32_t g, uint32_t b) {
 }
 
 }  // namespace
-
-uint32_t MaskThreshold(float alpha) {
-  const double a = alpha;
-  if (!(a > 0.0)) return 256;
-  double t = std::ceil(127.5 / a);
-  if (t > 256.0) return 256;
-  int threshold = static_cast<int>(t);
-  while (threshold > 0 && (threshold - 1) * a >= 127.5) --threshold;
-  while (threshold < 256 && threshold * a < 127.5) ++threshold;
-  return static_cast<uint32_t>(threshold);
-}
-
-uint32_t AlphaByte(float alpha) {
-  if (!(alpha > 0.0f)) return 0;
-  if (alpha >= 1.0f) return 255;
-  return static_cast<uint32_t>(std::lround(alpha * 255.0f));
-}
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))

@@ -8,6 +8,7 @@
 // the bit.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,9 +23,23 @@ inline uint32_t Channel(uint32_t pixel, int shift) { return (pixel >> shift) & 2
 inline int ClampByte(int v) { return std::clamp(v, 0, 255); }
 
 // The smallest art alpha (0..255) that, times `alpha`, reaches one half; 256 when none does.
-uint32_t MaskThreshold(float alpha);
+inline uint32_t MaskThreshold(float alpha) {
+  const double a = alpha;
+  if (!(a > 0.0)) return 256;
+  double t = std::ceil(127.5 / a);
+  if (t > 256.0) return 256;
+  int threshold = static_cast<int>(t);
+  while (threshold > 0 && (threshold - 1) * a >= 127.5) --threshold;
+  while (threshold < 256 && threshold * a < 127.5) ++threshold;
+  return static_cast<uint32_t>(threshold);
+}
 
-uint32_t AlphaByte(float alpha);
+// The alpha (0..1) as a byte, rounded.
+inline uint32_t AlphaByte(float alpha) {
+  if (!(alpha > 0.0f)) return 0;
+  if (alpha >= 1.0f) return 255;
+  return static_cast<uint32_t>(std::lround(alpha * 255.0f));
+}
 
 // Tints straight colours for the mask: drawn opaque where the alpha reaches
 // the level, else not at all (no colour, all of the canvas through).

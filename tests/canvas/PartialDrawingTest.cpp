@@ -292,6 +292,31 @@ TEST(FrameRecorder, APictureLetGoOfBeforeItsFrameIsDrawnIsDrawnAllTheSame) {
   }
 }
 
+TEST(FrameRecorder, EveryPictureOfABusyFrameIsDrawnAsItself) {
+  // More pictures than the recorder tells apart at a glance, each drawn
+  // twice, far apart in a frame that is held back.
+  std::vector<TTestArt> pictures;
+  for (uint32_t k = 0; k < 150; ++k) {
+    pictures.emplace_back(4, 4, std::vector<uint32_t>(16, (k * 0x010305u) << 8 | 0xFF), k % 2 == 0);
+  }
+  auto scene = [&](auto& target) {
+    target.Clear(0x000000);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (size_t k = 0; k < pictures.size(); ++k) {
+        target.DrawArt(pictures[k].art, float(k % 40) * 4, float(k / 40) * 4 + 32 * pass, 4, 4,
+                       Paint(255, 255, 255));
+      }
+    }
+  };
+  TCanvas whole(160, 64);
+  scene(whole);
+  TFrameRecorder recorder(160, 64);
+  recorder.FrameShown();
+  scene(recorder);
+  ASSERT_GT(recorder.Pending(), 0u) << "the frame is held back";
+  EXPECT_EQ(Pixels(recorder.Canvas()), Pixels(whole));
+}
+
 TEST(FrameRecorder, ArtWithoutAnIdIsRedrawnEveryFrame) {
   // Pixels that cannot be told apart by their id may have changed in place.
   const auto pixels = std::make_shared<uint32_t[]>(16 * 16, Premultiply(255, 0, 0, 255));
