@@ -125,18 +125,14 @@ turning() {
 }
 # Should a piece run out of time while it is being turned, the next one, which
 # comes upright, starts again.
-turned=""
-deadline=$(($(now_ms) + 90000))
 attempt=0
-while [ "$(now_ms)" -lt "$deadline" ]; do
+turning_attempt() {
   attempt=$((attempt + 1))
-  if why=$(turning); then
-    turned=yes
-    break
-  fi
+  why=$(turning) && return 0
   echo "turning, attempt $attempt: $why"
-done
-[ -n "$turned" ] || fail "turning: $why"
+  return 1
+}
+within 90 turning_attempt || fail "turning: $why"
 pass "X, Space and the right button turn the piece, Z turns it back"
 
 # --- pause -------------------------------------------------------------------

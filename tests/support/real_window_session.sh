@@ -65,12 +65,6 @@ fail() {
 }
 pass() { echo "ok: $*"; }
 
-# The wall clock in milliseconds, without starting a process.
-now_ms() {
-  local micros=${EPOCHREALTIME/[.,]/}
-  echo $((micros / 1000))
-}
-
 # within SECONDS COMMAND [ARG...]: runs COMMAND a tenth of a second apart until
 # it succeeds; fails when SECONDS have passed first. The limits are set for a
 # loaded two-core machine: far above what the condition takes on an idle one.
