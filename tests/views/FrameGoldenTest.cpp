@@ -1,11 +1,14 @@
 // One whole frame as the game composes it (board, pieces in play, previews,
 // heads-up display) with the game's own resources, compared with the picture
 // kept beside this test. On a difference the frame drawn is written to the
-// test's temporary folder, to be looked at and, if it is right, kept.
+// build tree's test-records folder, to be looked at and, if it is right, kept.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "Canvas.h"
@@ -26,6 +29,9 @@
 
 #ifndef VARNOTEL_GOLDEN_FRAME
 #error "VARNOTEL_GOLDEN_FRAME names the kept picture"
+#endif
+#ifndef VARNOTEL_TEST_RECORDS
+#error "VARNOTEL_TEST_RECORDS names the folder for a differing frame"
 #endif
 
 namespace {
@@ -73,6 +79,38 @@ void SetUpBoard(TGrid& grid) {
 }
 
 uint8_t Channel(uint32_t pixel, int shift) { return static_cast<uint8_t>((pixel >> shift) & 0xFF); }
+
+// A channel may differ by a step or two of rounding; anything more is a
+// different picture.
+int DifferingPixels(const TArt& want, const TCanvas& frame) {
+  if (want.width != frame.Width() || want.height != frame.Height())
+    return frame.Width() * frame.Height();
+  int differing = 0;
+  for (int y = 0; y < frame.Height(); ++y) {
+    for (int x = 0; x < frame.Width(); ++x) {
+      const uint32_t kept = want.pixels[y * want.width + x];
+      const uint32_t got = frame.PixelAt(x, y);
+      for (int shift : {16, 8, 0}) {
+        if (std::abs(Channel(kept, shift) - Channel(got, shift)) > 2) {
+          ++differing;
+          break;
+        }
+      }
+    }
+  }
+  return differing;
+}
+
+// Writes the frame drawn beside the other tests' records in the build tree,
+// named after this process so two runs at once keep their own.
+std::string KeepDrawnFrame(const TCanvas& frame) {
+  const std::filesystem::path folder = VARNOTEL_TEST_RECORDS;
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  const std::string drawn =
+      (folder / ("composed_frame-" + std::to_string(getpid()) + ".png")).string();
+  return SavePng(frame, drawn) ? drawn : "not written (" + drawn + ")";
+}
 }  // namespace
 
 TEST(ComposedFrame, LooksAsKept) {
@@ -130,31 +168,14 @@ TEST(ComposedFrame, LooksAsKept) {
   hud.Draw();
 
   const TCanvas& frame = CurrentCanvas();
-  const std::string drawn = ::testing::TempDir() + "composed_frame.png";
-  ASSERT_TRUE(SavePng(frame, drawn));
   const auto kept = TImage::Load(VARNOTEL_GOLDEN_FRAME, 0);
-  ASSERT_NE(kept, nullptr) << "no kept frame; the frame drawn is " << drawn;
-  ASSERT_EQ(kept->Width(), frame.Width());
-  ASSERT_EQ(kept->Height(), frame.Height());
-
-  // A channel may differ by a step or two of rounding; anything more is a
-  // different picture.
-  const TArt art = kept->Art(0);
-  int differing = 0;
-  for (int y = 0; y < frame.Height(); ++y) {
-    for (int x = 0; x < frame.Width(); ++x) {
-      const uint32_t want = art.pixels[y * art.width + x];
-      const uint32_t got = frame.PixelAt(x, y);
-      for (int shift : {16, 8, 0}) {
-        if (std::abs(Channel(want, shift) - Channel(got, shift)) > 2) {
-          ++differing;
-          break;
-        }
-      }
-    }
+  const int differing = kept ? DifferingPixels(kept->Art(0), frame) : -1;
+  if (differing != 0) {
+    const std::string drawn = KeepDrawnFrame(frame);
+    ASSERT_NE(kept, nullptr) << "no kept frame; the frame drawn is " << drawn;
+    EXPECT_EQ(differing, 0) << "pixels differ from " << VARNOTEL_GOLDEN_FRAME
+                            << "; the frame drawn is " << drawn;
   }
-  EXPECT_EQ(differing, 0) << "pixels differ from " << VARNOTEL_GOLDEN_FRAME
-                          << "; the frame drawn is " << drawn;
   PipImage = nullptr;
   MeterImage = nullptr;
 }
