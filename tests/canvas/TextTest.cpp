@@ -57,7 +57,7 @@ class TextTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(TextTest, TheBuiltInFontDrawsItsTableInTheColourWithTheTopLeftAtThePoint) {
-  ASSERT_NE(BuiltinFont8x16['A'][8], 0) << "the table has no ink for A";
+  ASSERT_NE(BuiltinFont8x16[uint8_t{'A'}][8], 0) << "the table has no ink for A";
   SetOrigin(32, 32);
   SetColor(10, 200, 30);
   DrawText("AB", 100, 50);

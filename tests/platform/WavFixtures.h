@@ -23,25 +23,22 @@ inline void Put32(Bytes& out, uint32_t v) {
   Put16(out, v >> 16);
 }
 
-inline void PutTag(Bytes& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
-
 // A chunk with its size and, after an odd body, the pad byte.
 inline Bytes Chunk(const char* tag, const Bytes& body) {
-  Bytes out;
-  PutTag(out, tag);
+  Bytes out(tag, tag + 4);
   Put32(out, static_cast<uint32_t>(body.size()));
   out.insert(out.end(), body.begin(), body.end());
   if (body.size() % 2 == 1) out.push_back(0);
   return out;
 }
 
+// The file is one RIFF chunk holding the form type and the chunks, unpadded:
+// a test may hand it a chunk cut short on purpose.
 inline Bytes Riff(std::initializer_list<Bytes> chunks) {
-  Bytes body;
+  Bytes body{'W', 'A', 'V', 'E'};
   for (const Bytes& c : chunks) body.insert(body.end(), c.begin(), c.end());
-  Bytes out;
-  PutTag(out, "RIFF");
-  Put32(out, static_cast<uint32_t>(body.size() + 4));
-  PutTag(out, "WAVE");
+  Bytes out{'R', 'I', 'F', 'F'};
+  Put32(out, static_cast<uint32_t>(body.size()));
   out.insert(out.end(), body.begin(), body.end());
   return out;
 }
