@@ -9,9 +9,16 @@
 # /proc/PID/stat) as a share of one core, the median of the three and their
 # range; its peak resident memory (VmHWM); and the time from launch to its
 # window on screen and to its first frame on screen.
-#
-# usage: tools/perf_table.sh [PLAY_SECONDS]
 set -euo pipefail
+usage() {
+  echo "usage: tools/perf_table.sh [PLAY_SECONDS]"
+  echo "Builds the game optimised in build-perf-table/, runs the benchmarks, plays the game three"
+  echo "times PLAY_SECONDS (30 by default) under Xvfb and prints the figures as a Markdown table."
+}
+case "${1:-}" in
+  -h | --help) usage && exit 0 ;;
+esac
+[ $# -le 1 ] && [[ "${1:-30}" =~ ^[1-9][0-9]*$ ]] || { usage >&2 && exit 2; }
 cd "$(dirname "$0")/.."
 play_seconds=${1:-30}
 build=build-perf-table

@@ -25,13 +25,17 @@ tests=(
   clang libclang-rt-14-dev llvm
 )
 
+usage() {
+  echo "usage: tools/setup.sh play|test"
+  echo "  play   what building the game and running it on a desktop need"
+  echo "  test   that, and what the tests, benchmarks and fuzzers need"
+}
+[ $# -le 1 ] || { usage >&2 && exit 2; }
 case "${1:-}" in
   play) packages=("${build[@]}" "${run[@]}") ;;
   test) packages=("${build[@]}" "${run[@]}" "${tests[@]}") ;;
-  *)
-    echo "usage: setup.sh play|test" >&2
-    exit 2
-    ;;
+  -h | --help) usage && exit 0 ;;
+  *) usage >&2 && exit 2 ;;
 esac
 
 missing=()
