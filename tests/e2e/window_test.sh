@@ -10,12 +10,11 @@ set -uo pipefail
 
 game=$(readlink -f "$1")
 send_close=$(readlink -f "$2")
-here=$(cd "$(dirname "$0")" && pwd)
 source "$(dirname "$0")/../support/real_window_session.sh"
 
-# Libraries below SDL keep some allocations to the end; our own leaks still count.
-export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
-unset SDL_VIDEODRIVER SDL_AUDIODRIVER
+# The leak check stays on: what libraries below SDL keep to the end, the
+# sanitizer build of the game suppresses itself; its own leaks count.
+unset SDL_VIDEODRIVER SDL_AUDIODRIVER LSAN_OPTIONS
 
 # --- no display: one line on stderr, status 1 ---------------------------------
 env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$game" >"$work/nodisplay.out" 2>"$work/nodisplay.err"
