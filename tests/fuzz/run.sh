@@ -1,30 +1,29 @@
 #!/usr/bin/env bash
-# Builds the loaders' fuzzers with clang and runs each for a bounded time,
-# seeded with the game's own resource files. The corpus each one grows is kept
-# in the build folder, so later runs start from what earlier runs found. A
-# crash, a sanitizer report or a broken promise fails the run and leaves the
-# input that caused it in the build folder's artifacts/.
+# Runs each of the loaders' fuzzers, as the game's build made them (in its
+# fuzz/ folder), for a bounded time, seeded with the game's own resource files.
+# The corpus each one grows is kept in the build folder, so later runs start
+# from what earlier runs found. A crash, a sanitizer report or a broken promise
+# fails the run and leaves the input that caused it in the build folder's
+# artifacts/.
 #
-# usage: run.sh RESOURCES_DIR [BUILD_DIR]
+# usage: run.sh RESOURCES_DIR FUZZ_BUILD_DIR
 #   FUZZ_SECONDS  seconds per fuzzer (60 by default)
 #   FUZZ_TARGETS  which to run (default: fuzz_png fuzz_wav fuzz_font)
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
-resources=$(readlink -f "${1:?usage: run.sh RESOURCES_DIR [BUILD_DIR]}")
-build=$(readlink -f "${2:-$here/../../build-fuzz}")
+[ $# -eq 2 ] || { echo "usage: run.sh RESOURCES_DIR FUZZ_BUILD_DIR" >&2; exit 2; }
+resources=$(readlink -f "$1")
+build=$(readlink -f "$2")
 seconds=${FUZZ_SECONDS:-60}
 targets=${FUZZ_TARGETS:-fuzz_png fuzz_wav fuzz_font}
 
 [ -f "$resources/Pips.png" ] || { echo "no game resources in $resources" >&2; exit 1; }
-command -v clang++ >/dev/null || { echo "clang++ is not installed (tools/setup.sh installs it)" >&2; exit 1; }
+for target in $targets make_font_seed; do
+  [ -x "$build/$target" ] || { echo "no $target in $build: the fuzzers are built with the tests" >&2; exit 1; }
+done
 
 # The fuzzers' own sanitizer settings; whatever the calling build set is not theirs.
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
-
-cmake -S "$here" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >"$build.configure.log" 2>&1 ||
-  { cat "$build.configure.log" >&2; exit 1; }
-cmake --build "$build" -j"$(nproc)" >"$build.build.log" 2>&1 || { cat "$build.build.log" >&2; exit 1; }
 
 seed() {
   local dir=$build/seeds/$1
