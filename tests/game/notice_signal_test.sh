@@ -12,10 +12,11 @@ set -euo pipefail
 game=$(readlink -f "$1")
 signal=$2
 RECORD_NAME=$signal
-. "$(dirname "$0")/real_window.sh"
+source "$(dirname "$0")/../support/real_window_session.sh"
 
+start_display
 # A background job inherits SIGINT ignored; give the game the default back.
-start_game "$game" --default-signal=INT SDL_AUDIODRIVER=dummy
+launch_game game "$game" --default-signal=INT SDL_AUDIODRIVER=dummy
 within 150 notice_open || fail "no 'You failed it' box when life ran out"
 probe notice pixels 0 0 >/dev/null
 game_children=$(pgrep -P "$game_pid" | tr '\n' ' ' || true)

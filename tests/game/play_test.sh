@@ -8,46 +8,20 @@ set -euo pipefail
 
 game=$(readlink -f "$1")
 shot_out=${2:-}
-. "$(dirname "$0")/real_window.sh"
+source "$(dirname "$0")/../support/real_window_session.sh"
 
-start_game "$game" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
+start_display
+launch_game game "$game" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 
-# Screen position of a point given in the game's drawing coordinates (origin (32, 32)).
-sx() { echo $((win_x + 32 + $1)); }
-sy() { echo $((win_y + 32 + $1)); }
-cell_x() { sx $((54 * $1 + 27)); }
-cell_y() { sy $((54 * $1 + 27)); }
-
-# The colours at points given in the game's drawing coordinates, from one
-# capture kept as NAME: probe_at NAME X Y [X Y ...].
-probe_at() {
-  local name=$1 args=() i
-  shift
-  for ((i = 1; i < $#; i += 2)); do
-    args+=("$(sx "${!i}")")
-    local j=$((i + 1))
-    args+=("$(sy "${!j}")")
-  done
-  probe "$name" pixels "${args[@]}"
-}
-# A checksum of the window's picture, from one capture kept as NAME.
-window_hash() { probe "$1" hash "$win_x" "$win_y" 800 600; }
 board_bg="0,32,64"
-
-move_to_cell() { xdotool mousemove "$(cell_x "$1")" "$(cell_y "$2")"; }
-click() {
-  xdotool mousedown 1
-  sleep 0.25  # held across several ticks, or the game does not see it
-  xdotool mouseup 1
-}
-park_pointer() { xdotool mousemove "$(sx 700)" "$(sy 20)"; }
+park_pointer() { xdotool mousemove "$(board_x 700)" "$(board_y 20)"; }
 
 # --- the time limit takes a life: the first piece is left in hand ------------
 # The life squares stand at x = 30, 40, ... 70 (drawing coordinates), y = 486.
 lives=""
 count_lives() {
   local n=0 colour
-  for colour in $(probe_at "$1" 34 490 44 490 54 490 64 490 74 490); do
+  for colour in $(probe_board "$1" 34 490 44 490 54 490 64 490 74 490); do
     [ "$colour" = "255,255,255" ] && n=$((n + 1))
   done
   lives=$n
@@ -64,18 +38,18 @@ pass "a piece left in hand past its time limit takes away a life square ($lives 
 # A double vanishes at once; on an empty board only a double can, so try again
 # elsewhere in that (rare) case, or when the piece ran out of time meanwhile.
 piece_under_pointer() {
-  [ "$(probe_at hand "$((54 * col + 27))" $((54 * 7 + 27)))" != "$board_bg" ]
+  [ "$(probe hand pixels "$(cell_x "$col")" "$(cell_y 7)")" != "$board_bg" ]
 }
 piece_in_cells() {
   local colours
-  colours=$(probe_at drop "$((54 * col + 27))" $((54 * 7 + 27)) "$((54 * col + 27))" $((54 * 6 + 27)))
+  colours=$(probe drop pixels "$(cell_x "$col")" "$(cell_y 7)" "$(cell_x "$col")" "$(cell_y 6)")
   [[ "$colours" != *"$board_bg"* ]]
 }
 placed=""
 for col in 0 1 2; do
   move_to_cell "$col" 7
   within 30 piece_under_pointer || fail "no piece came to hand"
-  click
+  drop_piece
   park_pointer
   if within 5 piece_in_cells; then
     placed=$col
@@ -94,12 +68,11 @@ pass "the drop left a non-silent recording"
 # the four neighbouring cells its second half is drawn: 0 above, 1 right,
 # 2 below, 3 left.
 move_to_cell 5 3
-px=$(cell_x 5)
-py=$(cell_y 3)
 angle=""
 angle_now() {
   local colours i=0 found=() colour
-  colours=$(probe angle pixels "$px" $((py - 54)) $((px + 54)) "$py" "$px" $((py + 54)) $((px - 54)) "$py")
+  colours=$(probe angle pixels "$(cell_x 5)" "$(cell_y 2)" "$(cell_x 6)" "$(cell_y 3)" \
+    "$(cell_x 5)" "$(cell_y 4)" "$(cell_x 4)" "$(cell_y 3)")
   for colour in $colours; do
     [ "$colour" != "$board_bg" ] && found+=("$i")
     i=$((i + 1))
@@ -137,21 +110,38 @@ pass "X, Space and the right button turn the piece, Z turns it back"
 
 # --- pause -------------------------------------------------------------------
 # Playing, the picture changes every frame (the life bar drains, the countdown
-# pulses); paused, it stands still for a whole second.
-still_for_a_second() {
+# pulses); paused, it stands still. It is watched for as long as the playing
+# picture has just taken to change five times, looked at as often as `within`
+# looks: a machine that draws slowly is watched for longer.
+last_hash=$(window_hash playing)
+changes=0
+changed_five_times() {
+  local now
+  now=$(window_hash playing)
+  [ "$now" = "$last_hash" ] || changes=$((changes + 1))
+  last_hash=$now
+  [ "$changes" -ge 5 ]
+}
+pace_started=${EPOCHREALTIME/[.,]/}
+within 30 changed_five_times || fail "playing, the picture changed only $changes times in 30 s"
+pace=$((${EPOCHREALTIME/[.,]/} - pace_started))
+# Every capture for that long shows the picture of the first.
+still_for_the_pace() {
+  local until=$((${EPOCHREALTIME/[.,]/} + pace))
   paused_hash=$(window_hash pause1)
-  sleep 1
-  [ "$(window_hash pause2)" = "$paused_hash" ]
+  while [ "${EPOCHREALTIME/[.,]/}" -lt "$until" ]; do
+    [ "$(window_hash pause2)" = "$paused_hash" ] || return 1
+  done
 }
 moved_since_pause() { [ "$(window_hash resumed)" != "$paused_hash" ]; }
 xdotool key p
-within 30 still_for_a_second || fail "the picture moved while paused"
+within 30 still_for_the_pace || fail "the picture moved while paused"
 xdotool key p
 within 30 moved_since_pause || fail "P did not resume"
-pass "P pauses (the picture stands still) and P resumes"
+pass "P pauses (the picture stands still for $((pace / 1000)) ms, five changes of play) and P resumes"
 
 if [ -n "$shot_out" ]; then
-  convert "$work/resumed.ppm" -crop "800x600+$win_x+$win_y" +repage "$shot_out"
+  convert "$work/resumed.ppm" -crop "${win_w}x$win_h+$win_x+$win_y" +repage "$shot_out"
 fi
 
 # --- life runs out: the notice, closed, and play goes on ---------------------
@@ -166,9 +156,7 @@ within 30 moved_after_notice || fail "play did not go on"
 pass "the notice appears when life runs out, closes, and play goes on"
 
 # --- Escape ends the game with status 0 --------------------------------------
-xdotool keydown Escape
-wait_for_exit 30 || fail "Escape did not end the game"
-xdotool keyup Escape
+quit_with_escape 30 || fail "Escape did not end the game"
 [ "$game_status" -eq 0 ] || fail "Escape ended the game with status $game_status"
 pass "Escape ends the game with status 0"
 echo "1 passed, 0 failed"

@@ -15,10 +15,6 @@ game_dir=$(dirname "$game")
 source "$(dirname "$0")/../support/real_window_session.sh"
 
 [ -f "$game_dir/Resources/Pips.png" ] || fail "no Resources beside $game"
-
-# SDL's libdbus keeps allocations to the end under the sanitizers; this test
-# is about what the game does, not about leaks.
-export ASAN_OPTIONS=detect_leaks=0
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 
 # copy_of NAME: a copy of the game's folder (the executable and Resources/);
@@ -38,45 +34,26 @@ garbage() {
   mv "$1.new" "$1"
 }
 
-# stops NAME DIR WHAT: the game in DIR ends by itself (within a minute) with status 1 and one line
-# on stderr that contains WHAT.
-stops() {
-  local name=$1 dir=$2 what=$3
-  (cd / && timeout 60 "$dir/varnotel" >"$work/$name.out" 2>"$work/$name.err")
-  local status=$?
-  [ "$status" -eq 1 ] || fail "$name: the game ended with status $status, not 1"
-  local lines
-  lines=$(wc -l <"$work/$name.err")
-  [ "$lines" -eq 1 ] || fail "$name: the game wrote $lines lines on stderr, not 1"
-  grep -q "$what" "$work/$name.err" || fail "$name: the line does not name $what: $(cat "$work/$name.err")"
-  pass "$name: status 1 and one line: $(cat "$work/$name.err")"
-  rm -f "$work/$name.err"
-}
-
 # --- no display ---------------------------------------------------------------
 dir=$(copy_of nodisplay)
 rm -r "$dir/Resources/Sounds" "$dir/Resources/Tavrenmoor.ttf"
-(
-  unset DISPLAY WAYLAND_DISPLAY
-  stops "no display" "$dir" "display"
-) || exit 1
+fails_to_start "no display" "$dir/varnotel" "display" -u DISPLAY -u WAYLAND_DISPLAY
 
 # --- a display of our own: Xvfb picks a free number and tells it ---------------
-start_xvfb 1024 768
-[ -n "$xvfb_pid" ] || fail "no Xvfb display could be started"
+start_display
 
 # --- the tile strip missing or damaged -----------------------------------------
 dir=$(copy_of nostrip)
 rm "$dir/Resources/Pips.png"
-stops "no tile strip" "$dir" "Resources/Pips.png"
+fails_to_start "no tile strip" "$dir/varnotel" "Resources/Pips.png"
 
 dir=$(copy_of cutstrip)
 head -c 3000 "$game_dir/Resources/Pips.png" >"$dir/Resources/Pips.png"
-stops "a tile strip cut short" "$dir" "Resources/Pips.png"
+fails_to_start "a tile strip cut short" "$dir/varnotel" "Resources/Pips.png"
 
 dir=$(copy_of wrongstrip)
 cp "$game_dir/Resources/Sounds/place.wav" "$dir/Resources/Pips.png"
-stops "a sound under the tile strip's name" "$dir" "Resources/Pips.png"
+fails_to_start "a sound under the tile strip's name" "$dir/varnotel" "Resources/Pips.png"
 
 # --- the rest missing or garbage: the game plays on -----------------------------
 # plays NAME DIR [VAR=VALUE...]: the game in DIR, with those variables set,
@@ -86,22 +63,13 @@ stops "a sound under the tile strip's name" "$dir" "Resources/Pips.png"
 plays() {
   local name=$1 dir=$2
   shift 2
-  (cd / && exec env "$@" "$dir/varnotel") >"$work/$name.out" 2>"$work/$name.err" &
-  game_pid=$!
-  wid=""
-  within 60 game_window_found || fail "$name: no window named Varnotel within a minute"
-  [ -n "$wid" ] || fail "$name: the game ended before its window opened"
-  local info left top
-  info=$(xwininfo -id "$wid")
-  left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-  top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+  launch_game "$name" "$dir/varnotel" "$@"
 
-  # The life bar's fill starts at (10, 506) from the board's corner at (32, 32)
-  # and is 16 pixels high; it eases to full within about a second.
+  # The life bar's fill starts at (10, 506) from the board's corner and is 16
+  # pixels high; it eases to full within about a second.
   local seen=""
   plain_green_bar() {
-    seen=$(probe "$name" pixels $((left + 32 + 110)) $((top + 32 + 507)) \
-      $((left + 32 + 110)) $((top + 32 + 520)))
+    seen=$(probe_board "$name" 110 507 110 520)
     [ "$seen" = "0,192,0 0,192,0" ]
   }
   within 30 plain_green_bar ||
@@ -109,15 +77,8 @@ plays() {
   kill -0 "$game_pid" 2>/dev/null || fail "$name: the game ended by itself"
   pass "$name: the window opens and the life bar is a plain green bar"
 
-  xdotool keydown Escape
-  local ended=yes
-  within 30 game_ended || ended=""
-  xdotool keyup Escape
-  [ -n "$ended" ] || fail "$name: holding Escape did not end the game within 30 s"
-  wait "$game_pid"
-  local status=$?
-  game_pid=""
-  [ "$status" -eq 0 ] || fail "$name: Escape ended the game with status $status, not 0"
+  quit_with_escape 30 || fail "$name: holding Escape did not end the game within 30 s"
+  [ "$game_status" -eq 0 ] || fail "$name: Escape ended the game with status $game_status, not 0"
   [ -s "$work/$name.err" ] && fail "$name: the game wrote on stderr"
   pass "$name: holding Escape ends it with status 0, and nothing was reported"
   rm -f "$work/$name.err"

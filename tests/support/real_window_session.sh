@@ -2,7 +2,8 @@
 # ($work: its screenshots, the game's output and stderr, its audio), clean-up
 # of the game ($game_pid, with every process it started) and of the display
 # ($xvfb_pid) on every way out, fail and pass, waits for a condition against a
-# deadline, screen probes, and an Xvfb display of our own.
+# deadline, screen probes, an Xvfb display of our own, and the one way the
+# tests start the game, find its window and its board's cells, and end it.
 #
 # The records folder is made under $VARNOTEL_TEST_RECORDS (CTest names a folder
 # of the build tree), removed when the test passes and kept when it fails; the
@@ -19,12 +20,13 @@ game_pid=""
 # $game_children, listed by a test while the game ran), so that none outlives
 # a failed test.
 game_children=""
+game_program=""
 end_game() {
   local child
   # Listed children are killed only while they still run the game's program:
   # a number may have gone to another process since.
   for child in $game_children; do
-    [ "$(readlink "/proc/$child/exe" 2>/dev/null)" = "${game:-}" ] && kill -KILL "$child" 2>/dev/null
+    [ "$(readlink "/proc/$child/exe" 2>/dev/null)" = "$game_program" ] && kill -KILL "$child" 2>/dev/null
   done
   [ -n "$game_pid" ] || return 0
   pkill -KILL -P "$game_pid" 2>/dev/null || true
@@ -134,3 +136,124 @@ start_xvfb() {
 }
 xvfb_told_its_number() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
 xvfb_takes_clients_or_ended() { xdpyinfo >/dev/null 2>&1 || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+
+# start_display: an Xvfb display of our own, $screen_w by $screen_h; the test
+# fails without one.
+screen_w=1024
+screen_h=768
+start_display() {
+  start_xvfb "$screen_w" "$screen_h" || fail "no Xvfb display could be started"
+}
+
+# --- the game ------------------------------------------------------------------
+
+# launch_game NAME PROGRAM [VAR=VALUE...]: starts PROGRAM (the built game or a
+# copy of it) from /, through env with those arguments (variables, or env's
+# own options), its output and stderr kept among the records as NAME.out and
+# NAME.err, and waits for its window. Sets $game_pid, $wid and the window's
+# place (read_window_place). The leak check stays on: the sanitizer build of
+# the game leaves out on its own what the libraries below it keep to the end.
+launch_game() {
+  local name=$1
+  game_program=$(readlink -f "$2")
+  shift 2
+  (cd / && exec env "$@" "$game_program") >"$work/$name.out" 2>"$work/$name.err" &
+  game_pid=$!
+  wid=""
+  within 60 game_window_found || fail "$name: no window named Varnotel within a minute"
+  [ -n "$wid" ] || fail "$name: the game ended before its window opened"
+  read_window_place
+}
+
+# read_window_place: the place of the game window's client area on the screen
+# and its size, as the server has them: $win_x, $win_y, $win_w and $win_h.
+read_window_place() {
+  local info
+  info=$(xwininfo -id "$wid")
+  win_x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  win_y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+  win_w=$(awk '/Width:/ {print $2}' <<<"$info")
+  win_h=$(awk '/Height:/ {print $2}' <<<"$info")
+}
+
+# fails_to_start NAME PROGRAM WHAT [VAR=VALUE...]: PROGRAM, started from /
+# through env with those arguments, ends by itself within a minute with status
+# 1 and one line on stderr that names WHAT.
+fails_to_start() {
+  local name=$1 program=$2 what=$3 status lines
+  shift 3
+  (cd / && exec timeout 60 env "$@" "$program") >"$work/$name.out" 2>"$work/$name.err"
+  status=$?
+  [ "$status" -eq 1 ] || fail "$name: the game ended with status $status, not 1"
+  lines=$(wc -l <"$work/$name.err")
+  [ "$lines" -eq 1 ] || fail "$name: the game wrote $lines lines on stderr, not 1"
+  grep -q "$what" "$work/$name.err" || fail "$name: the line does not name $what: $(cat "$work/$name.err")"
+  pass "$name: status 1 and one line: $(cat "$work/$name.err")"
+  rm -f "$work/$name.err"
+}
+
+# wait_for_exit SECONDS: waits for the game to end and sets $game_status to its
+# exit status; returns 1 while it still runs. Not for $(...): the game is this
+# shell's child.
+wait_for_exit() {
+  game_status=""
+  within "$1" game_ended || return 1
+  game_status=0
+  wait "$game_pid" || game_status=$?
+  game_pid=""
+}
+
+# quit_with_escape SECONDS: holds Escape down until the game has ended (it
+# quits when it finds the key down at the end of a frame), as wait_for_exit.
+quit_with_escape() {
+  local ended=0
+  xdotool keydown Escape
+  wait_for_exit "$1" || ended=1
+  xdotool keyup Escape
+  return "$ended"
+}
+
+# The "You failed it" box: a second top-level window captioned Varnotel, which
+# `xdotool search` does not find. Sets $box to its id, or empty.
+notice_box() {
+  local main
+  main=$(printf '0x%x' "$wid")
+  box=$(xwininfo -root -children | awk '/"Varnotel"/ {print $1}' | grep -v -i "^$main$" | head -n1 || true)
+}
+notice_open() { notice_box && [ -n "$box" ]; }
+notice_closed() { notice_box && [ -z "$box" ]; }
+
+# --- the board on the screen ----------------------------------------------------
+
+# The game draws from the board's corner, at (32, 32) of its client area; the
+# board's cells are 54 pixels square.
+board_left=32
+board_top=32
+cell_size=54
+
+# board_x X, board_y Y: the screen position of a point in drawing coordinates.
+board_x() { echo $((win_x + board_left + $1)); }
+board_y() { echo $((win_y + board_top + $1)); }
+# cell_x COLUMN, cell_y ROW: the screen position of the centre of a cell.
+cell_x() { board_x $((cell_size * $1 + cell_size / 2)); }
+cell_y() { board_y $((cell_size * $1 + cell_size / 2)); }
+
+# probe_board NAME X Y [X Y ...]: the colours at points in drawing
+# coordinates, from one capture kept as NAME.
+probe_board() {
+  local name=$1 points=()
+  shift
+  while [ $# -ge 2 ]; do
+    points+=("$(board_x "$1")" "$(board_y "$2")")
+    shift 2
+  done
+  probe "$name" pixels "${points[@]}"
+}
+# window_hash NAME: a checksum of the window's picture, from one capture kept as NAME.
+window_hash() { probe "$1" hash "$win_x" "$win_y" "$win_w" "$win_h"; }
+
+# move_to_cell COLUMN ROW: the pointer, and with it the piece in hand, over a cell.
+move_to_cell() { xdotool mousemove "$(cell_x "$1")" "$(cell_y "$2")"; }
+# drop_piece: a click of the left button. The game counts a press and a
+# release even when both come between two of its updates.
+drop_piece() { xdotool click 1; }
