@@ -180,10 +180,9 @@ read_window_place() {
 # through env with those arguments, ends by itself within a minute with status
 # 1 and one line on stderr that names WHAT.
 fails_to_start() {
-  local name=$1 program=$2 what=$3 status lines
+  local name=$1 program=$2 what=$3 status=0 lines
   shift 3
-  (cd / && exec timeout 60 env "$@" "$program") >"$work/$name.out" 2>"$work/$name.err"
-  status=$?
+  (cd / && exec timeout 60 env "$@" "$program") >"$work/$name.out" 2>"$work/$name.err" || status=$?
   [ "$status" -eq 1 ] || fail "$name: the game ended with status $status, not 1"
   lines=$(wc -l <"$work/$name.err")
   [ "$lines" -eq 1 ] || fail "$name: the game wrote $lines lines on stderr, not 1"
