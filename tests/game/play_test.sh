@@ -35,11 +35,9 @@ window_hash() { probe "$1" hash "$win_x" "$win_y" 800 600; }
 board_bg="0,32,64"
 
 move_to_cell() { xdotool mousemove "$(cell_x "$1")" "$(cell_y "$2")"; }
-click() {
-  xdotool mousedown 1
-  sleep 0.25  # held across several ticks, or the game does not see it
-  xdotool mouseup 1
-}
+# Press and release at once: the game sees a click that came and went between
+# two of its updates.
+click() { xdotool click 1; }
 park_pointer() { xdotool mousemove "$(sx 700)" "$(sy 20)"; }
 
 # --- the time limit takes a life: the first piece is left in hand ------------
