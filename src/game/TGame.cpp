@@ -52,9 +52,13 @@ int TGame::MainLoop() {
   auto timer = TTimer::Create(60.0f);
   for (;;) {
     const int ticks = timer->Wait();
+    const int pausedBefore = _isPaused;
     for (int i = 0; i < ticks; ++i) UpdateGame();
     // Read once per pass, after its updates: several presses toggle once.
     if (TakeKeyHits(KeyP) > 0) _isPaused = _isPaused == 0 ? 1 : 0;
+    // The cursor reads nothing while paused. A click made then, up to the
+    // press that resumes, is let go here, so that it drops nothing on resuming.
+    if (pausedBefore != 0 || _isPaused != 0) IsMouseButtonDown(LeftButton);
     Cls();
     SetOrigin(BoardGeometry::BoardLeft, BoardGeometry::BoardTop);
     DrawGame();

@@ -7,6 +7,8 @@
 // has moved over the window.
 int MousePosX();
 int MousePosY();
+// 1 while the button is held, and at the first look after a press that has
+// already been released: a quick click is seen held once.
 int IsMouseButtonDown(int button);
 int IsKeyDown(int key);
 // Presses since the previous take for that button or key; the count is reset.

@@ -19,6 +19,7 @@ void TInputState::ButtonDown(int button) {
   if (!ValidButton(button)) return;
   if (!_buttonDown[button]) _buttonHits[button] += 1;
   _buttonDown[button] = true;
+  _buttonPressedSinceLook[button] = true;
 }
 
 void TInputState::ButtonUp(int button) {
@@ -35,12 +36,16 @@ void TInputState::ResetKeysAndButtons() {
   _keyHits.fill(0);
   _buttonDown.fill(false);
   _buttonHits.fill(0);
+  _buttonPressedSinceLook.fill(false);
 }
 
 bool TInputState::IsKeyDown(int key) const { return ValidKey(key) && _keyDown[key]; }
 
-bool TInputState::IsButtonDown(int button) const {
-  return ValidButton(button) && _buttonDown[button];
+bool TInputState::IsButtonDown(int button) {
+  if (!ValidButton(button)) return false;
+  const bool seen = _buttonDown[button] || _buttonPressedSinceLook[button];
+  _buttonPressedSinceLook[button] = false;
+  return seen;
 }
 
 int TInputState::TakeKeyHits(int key) {

@@ -2,6 +2,13 @@
 
 // Held states and press counts of keys and mouse buttons, as the platform has
 // seen them so far. The backend feeds events in; the input queries read it.
+//
+// A mouse button is looked at, not only read: a press that came and went
+// between two looks still reads as held at the next look, and as up from the
+// look after. Without that, a click whose press and release both arrive
+// between two of the game's updates (synthetic input, a remote desktop, a
+// pass that ran late) would never be seen held, and would do nothing. Keys
+// are read as they are: Escape must really be held to quit.
 // Keys are Windows virtual-key codes (27 Escape, 32 Space, 'A'..'Z', '0'..'9',
 // 160/161 left/right Shift); mouse buttons are 1 left, 2 right, 3 middle.
 
@@ -23,7 +30,9 @@ class TInputState {
   void ResetKeysAndButtons();
 
   bool IsKeyDown(int key) const;
-  bool IsButtonDown(int button) const;
+  // Held now, or pressed since the previous look at this button; the look
+  // then forgets that press.
+  bool IsButtonDown(int button);
   // The presses since the previous take, then reset to 0.
   int TakeKeyHits(int key);
   int TakeButtonHits(int button);
@@ -36,6 +45,7 @@ class TInputState {
   std::array<int, KeyCount> _keyHits{};
   std::array<bool, ButtonCount> _buttonDown{};
   std::array<int, ButtonCount> _buttonHits{};
+  std::array<bool, ButtonCount> _buttonPressedSinceLook{};
   int _mouseX = 0;
   int _mouseY = 0;
   bool _terminate = false;

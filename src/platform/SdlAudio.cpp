@@ -111,15 +111,28 @@ int TSdlMixer::Start(const std::vector<int16_t>* samples, int channel) {
   if (!_open || channel < -1 || channel >= Channels) return -1;
   SDL_LockAudioDevice(_device);
   if (channel == -1) {
-    for (int c = 0; c < Channels && channel == -1; ++c) {
-      if (_voices[c].samples == nullptr) channel = c;
-    }
+    channel = WaitingChannel(samples);
+    if (channel == -1) channel = FreeChannel();
   } else if (_voices[channel].samples != nullptr) {
     channel = -1;
   }
   if (channel != -1) _voices[channel] = TVoice{samples, 0};
   SDL_UnlockAudioDevice(_device);
   return channel;
+}
+
+int TSdlMixer::WaitingChannel(const std::vector<int16_t>* samples) const {
+  for (int c = 0; c < Channels; ++c) {
+    if (_voices[c].samples == samples && _voices[c].at == 0) return c;
+  }
+  return -1;
+}
+
+int TSdlMixer::FreeChannel() const {
+  for (int c = 0; c < Channels; ++c) {
+    if (_voices[c].samples == nullptr) return c;
+  }
+  return -1;
 }
 
 void TSdlMixer::Stop(const std::vector<int16_t>* samples) {
@@ -143,10 +156,9 @@ void TSdlMixer::Mix(void* self, uint8_t* stream, int bytes) {
     voice.at += n;
     if (voice.at >= samples.size()) voice = TVoice{};
   }
-  int16_t* out = reinterpret_cast<int16_t*>(stream);
-  for (size_t i = 0; i < count; ++i) {
-    out[i] = static_cast<int16_t>(std::clamp<int32_t>(mixer._sums[i], -32768, 32767));
-  }
+  const size_t frames = count / static_cast<size_t>(mixer._outputChannels);
+  mixer._limiter.Limit(mixer._sums.data(), reinterpret_cast<int16_t*>(stream), frames,
+                       mixer._outputChannels);
 }
 
 std::shared_ptr<TSound> TSdlMixer::LoadSound(const std::string& path) {

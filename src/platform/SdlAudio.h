@@ -4,8 +4,11 @@
 // Sounds are decoded by our own WAV reader and converted once to the
 // device's format (16-bit stereo at 44100 Hz); the device's callback adds up
 // the plays under way, each on a channel of its own, so that dozens of plays
-// started in one tick all overlap. When no device can be opened the mixer is
-// silent: every readable sound still loads, and its plays do nothing.
+// started in one tick all overlap, and a limiter keeps their sum under full
+// scale. One sound started again before the callback has mixed any of its
+// last start plays once: copies started at the same instant would add
+// nothing but loudness. When no device can be opened the mixer is silent:
+// every readable sound still loads, and its plays do nothing.
 //
 // Each sound keeps the mixer alive, so the device closes only after the last
 // sound has gone, whatever order the game lets go of them in.
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "Audio.h"
+#include "SoundLimiter.h"
 
 struct TPcmSound;
 
@@ -42,8 +46,9 @@ class TSdlMixer : public std::enable_shared_from_this<TSdlMixer> {
   int OutputChannels() const { return _outputChannels; }
 
   // Starts the samples (interleaved, in the device's format) on the given
-  // channel, or on the first free one for -1; returns the channel, or -1
-  // when it is busy or all are. The samples must stay until Stop.
+  // channel, or for -1 on the channel where they wait to be mixed from their
+  // start, else on the first free one; returns the channel, or -1 when it is
+  // busy or all are. The samples must stay until Stop.
   int Start(const std::vector<int16_t>* samples, int channel);
   // Ends every play of these samples.
   void Stop(const std::vector<int16_t>* samples);
@@ -54,10 +59,16 @@ class TSdlMixer : public std::enable_shared_from_this<TSdlMixer> {
     size_t at = 0;
   };
 
+  // Its tests hold the device between starts, and see what a sound became.
+  friend class SdlMixerTest;
+
   TSdlMixer() = default;
   // The samples converted to the device's format, or false when they cannot be.
   bool Convert(const TPcmSound& pcm, std::vector<int16_t>& out) const;
-  // The device's callback: the plays under way, added up and clipped.
+  // The channel where these samples wait to be mixed from their start, or -1.
+  int WaitingChannel(const std::vector<int16_t>* samples) const;
+  int FreeChannel() const;
+  // The device's callback: the plays under way, added up and limited.
   static void Mix(void* mixer, uint8_t* stream, int bytes);
 
   bool _open = false;
@@ -68,4 +79,5 @@ class TSdlMixer : public std::enable_shared_from_this<TSdlMixer> {
   // Touched by the callback's thread: only with the device locked.
   std::array<TVoice, Channels> _voices{};
   std::vector<int32_t> _sums;
+  TSoundLimiter _limiter;
 };

@@ -78,6 +78,63 @@ TEST_F(GameScenario, DropOnTheBoardPlacesThePieceUnderTheGhost) {
   EXPECT_EQ(SoundFiles(), std::vector<std::string>{"place.wav"});
 }
 
+// A press and a release that both come between two ticks drop the piece at
+// the tick after the first, and only once.
+TEST_F(GameScenario, QuickClickBetweenTwoTicksDropsOnce) {
+  GiveNextPiece(1, 2);
+  PointAt(3, 4);
+  Tick();
+  ASSERT_TRUE(player().active);
+  platform->PressButton(LeftButton);
+  platform->ReleaseButton(LeftButton);
+  Tick();
+  EXPECT_TRUE(player().active) << "the first tick sees the click as a hold";
+  Tick();
+  EXPECT_FALSE(player().active);
+  EXPECT_EQ(grid()._values[3][4], 1);
+  EXPECT_EQ(grid()._spacesFilled, 2);
+
+  ASSERT_TRUE(TickUntilPieceInHand());
+  Tick(10);
+  EXPECT_TRUE(player().active) << "the next piece is not dropped by the same click";
+  EXPECT_EQ(grid()._spacesFilled, 2);
+  EXPECT_EQ(SoundFiles(), std::vector<std::string>{"place.wav"});
+}
+
+// The main loop: a click made while paused drops nothing when play resumes,
+// whether it comes in a pass of its own or in the same gap as the resuming P.
+TEST_F(GameScenario, ClickDuringThePauseDropsNothingOnResuming) {
+  for (bool withResume : {false, true}) {
+    const int filled = grid()._spacesFilled;
+    PointAt(3, 4);
+    const int64_t start = platform->NowMicros();
+    platform->At(start + 500'000, [&] { platform->TapKey(KeyP); });
+    platform->At(start + 800'000, [&] {
+      platform->PressButton(LeftButton);
+      platform->ReleaseButton(LeftButton);
+      if (withResume) platform->TapKey(KeyP);
+    });
+    if (!withResume) platform->At(start + 1'100'000, [&] { platform->TapKey(KeyP); });
+    // Well within the piece's time limit after resuming.
+    platform->At(start + 2'000'000, [&] { platform->RequestTerminate(); });
+    game.MainLoop();
+    EXPECT_EQ(game._isPaused, 0) << withResume;
+    EXPECT_TRUE(player().active) << withResume;
+    EXPECT_EQ(grid()._spacesFilled, filled) << withResume;
+  }
+  EXPECT_TRUE(SoundFiles().empty());
+
+  // Unpaused, the same click drops.
+  const int64_t start = platform->NowMicros();
+  platform->At(start + 300'000, [&] {
+    platform->PressButton(LeftButton);
+    platform->ReleaseButton(LeftButton);
+  });
+  platform->At(start + 600'000, [&] { platform->RequestTerminate(); });
+  game.MainLoop();
+  EXPECT_EQ(grid()._spacesFilled, 2);
+}
+
 TEST_F(GameScenario, RefusedDropsPlayNoWayAndChangeNothing) {
   struct Case {
     const char* what;

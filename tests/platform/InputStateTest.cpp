@@ -48,6 +48,29 @@ TEST(InputState, KeysAndButtonsAreCountedApart) {
   EXPECT_FALSE(input.IsButtonDown(3));
 }
 
+TEST(InputState, ButtonPressedSinceTheLastLookReadsHeldOnce) {
+  TInputState input;
+  EXPECT_FALSE(input.IsButtonDown(1));
+  input.ButtonDown(1);
+  input.ButtonUp(1);
+  EXPECT_TRUE(input.IsButtonDown(1)) << "a click between two looks is seen held";
+  EXPECT_FALSE(input.IsButtonDown(1)) << "and up from the look after";
+  EXPECT_FALSE(input.IsButtonDown(2)) << "each button is looked at on its own";
+
+  // A held button reads held at every look, and up once released.
+  input.ButtonDown(1);
+  EXPECT_TRUE(input.IsButtonDown(1));
+  EXPECT_TRUE(input.IsButtonDown(1));
+  input.ButtonUp(1);
+  EXPECT_FALSE(input.IsButtonDown(1));
+  EXPECT_EQ(input.TakeButtonHits(1), 2) << "looks leave the press counts alone";
+
+  // Keys read as they are: a tap between two reads is not seen held.
+  input.KeyDown(KeyEscape);
+  input.KeyUp(KeyEscape);
+  EXPECT_FALSE(input.IsKeyDown(KeyEscape));
+}
+
 TEST(InputState, ActivationChangeForgetsHeldStatesAndCountsOnly) {
   TInputState input;
   input.MouseMoved(120, 45);
@@ -55,12 +78,15 @@ TEST(InputState, ActivationChangeForgetsHeldStatesAndCountsOnly) {
   input.KeyDown('X');
   input.KeyUp('X');
   input.ButtonDown(2);
+  input.ButtonDown(1);
+  input.ButtonUp(1);
   input.TerminateRequested();
 
   input.ResetKeysAndButtons();
 
   EXPECT_FALSE(input.IsKeyDown(KeyEscape));
   EXPECT_FALSE(input.IsButtonDown(2));
+  EXPECT_FALSE(input.IsButtonDown(1)) << "a click before the change is forgotten too";
   EXPECT_EQ(input.TakeKeyHits('X'), 0);
   EXPECT_EQ(input.TakeKeyHits(KeyEscape), 0);
   EXPECT_EQ(input.TakeButtonHits(2), 0);

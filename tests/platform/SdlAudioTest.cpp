@@ -2,11 +2,14 @@
 // writes the mixed output to a file that the test reads back, and a driver
 // name that does not exist stands for a machine without a sound device.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,8 +24,7 @@
 
 using namespace wav;
 
-namespace {
-
+// Outside the unnamed namespace: the mixer names it as a friend.
 class SdlMixerTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -63,7 +65,10 @@ class SdlMixerTest : public testing::Test {
       EXPECT_EQ(mixer->SampleRate(), 44100);
       EXPECT_EQ(mixer->OutputChannels(), 2);
       if (mixer->IsSilent()) return {};
+      // Every start of `play` falls in one mixing period.
+      Hold(*mixer);
       auto sounds = play(*mixer);
+      Release(*mixer);
       const uintmax_t start = FileSize(raw);
       const uintmax_t wanted = start + static_cast<uintmax_t>(seconds * 44100) * 4;
       const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -79,6 +84,19 @@ class SdlMixerTest : public testing::Test {
     return samples;
   }
 
+  // While held, the mixer's callback waits: starts made then fall in one period.
+  static void Hold(const TSdlMixer& mixer) { SDL_LockAudioDevice(mixer._device); }
+  static void Release(const TSdlMixer& mixer) { SDL_UnlockAudioDevice(mixer._device); }
+
+  // The samples the mixer plays for a file: the file in the device's format.
+  static std::vector<int16_t> Converted(const TSdlMixer& mixer, const std::string& path) {
+    TPcmSound pcm;
+    std::vector<int16_t> samples;
+    EXPECT_TRUE(LoadPcmWav(path, pcm)) << path;
+    EXPECT_TRUE(mixer.Convert(pcm, samples)) << path;
+    return samples;
+  }
+
   static uintmax_t FileSize(const std::string& path) {
     std::error_code error;
     const uintmax_t size = std::filesystem::file_size(path, error);
@@ -87,6 +105,8 @@ class SdlMixerTest : public testing::Test {
 
   std::filesystem::path _folder;
 };
+
+namespace {
 
 // Stereo frames whose left and right samples are both within 1.5% of the levels.
 int FramesAt(const std::vector<int16_t>& samples, int left, int right) {
@@ -150,17 +170,25 @@ TEST_F(SdlMixerTest, DozensOfPlaysOverlapUntilTheChannelsRunOut) {
   auto mixer = TSdlMixer::Open();
   ASSERT_FALSE(mixer->IsSilent());
   // Two seconds long, so nothing ends while the channels are handed out.
-  auto sound = mixer->LoadSound(Write("long.wav", SteadyWav(16, 22050, 44100, {2000})));
-  ASSERT_NE(sound, nullptr);
+  const std::string path = Write("long.wav", SteadyWav(16, 22050, 44100, {2000}));
+  std::vector<std::shared_ptr<TSound>> sounds;
+  for (int i = 0; i <= TSdlMixer::Channels; ++i) {
+    sounds.push_back(mixer->LoadSound(path));
+    ASSERT_NE(sounds.back(), nullptr);
+  }
+  // The plays start in one mixing period, however slow the loading was.
+  Hold(*mixer);
   std::set<int> channels;
   for (int i = 0; i < TSdlMixer::Channels; ++i) {
-    const int channel = sound->Play();
+    const int channel = sounds[static_cast<std::size_t>(i)]->Play();
     EXPECT_GE(channel, 0) << "play " << i;
     channels.insert(channel);
   }
+  const int oneMore = sounds.back()->Play();
+  Release(*mixer);
   EXPECT_EQ(channels.size(), static_cast<std::size_t>(TSdlMixer::Channels))
-      << "each play of the same sound takes a channel of its own";
-  EXPECT_EQ(sound->Play(), -1) << "every channel is busy";
+      << "each sound's play takes a channel of its own";
+  EXPECT_EQ(oneMore, -1) << "every channel is busy";
 }
 
 TEST_F(SdlMixerTest, PlaysAtTheLevelInTheFile) {
@@ -198,22 +226,101 @@ TEST_F(SdlMixerTest, PlaysAtTheLevelInTheFile) {
   }
 }
 
-TEST_F(SdlMixerTest, PlaysOfOneSoundAddUp) {
-  const std::string path = Write("steady.wav", SteadyWav(16, 44100, 44100 / 4, {7000}));
+// Different sounds add up, to the sample while their sum stays under full
+// scale; one sound started twice in one mixing period plays once.
+TEST_F(SdlMixerTest, PlaysOfDifferentSoundsAddUpAndRepeatedStartsPlayOnce) {
+  const std::string first = Write("first.wav", SteadyWav(16, 44100, 44100 / 4, {7000}));
+  const std::string second = Write("second.wav", SteadyWav(16, 44100, 44100 / 4, {6000}));
   const auto samples = Record(
       [&](TSdlMixer& mixer) {
-        auto sound = mixer.LoadSound(path);
+        auto a = mixer.LoadSound(first);
+        auto b = mixer.LoadSound(second);
+        EXPECT_NE(a, nullptr);
+        EXPECT_NE(b, nullptr);
+        if (a && b) {
+          EXPECT_GE(a->Play(), 0);
+          EXPECT_GE(a->Play(), 0);
+          EXPECT_GE(b->Play(), 0);
+        }
+        return std::vector<std::shared_ptr<TSound>>{a, b};
+      },
+      0.6);
+  // A quarter of a second at 7000 + 6000, to the sample but for the
+  // converter's edge, never 7000 + 7000 + 6000.
+  int frames = 0;
+  for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+    frames += samples[i] == 13000 && samples[i + 1] == 13000;
+  }
+  EXPECT_GE(frames, 44100 / 4 - 2);
+  EXPECT_EQ(Peak(samples), 13000);
+}
+
+// The game's own sounds: one alone plays as its file holds it, to the bit;
+// fifty starts of the loudest in one period, and a pile of every sound many
+// times over, never reach full scale.
+TEST_F(SdlMixerTest, GameSoundsNeverReachFullScale) {
+  const std::vector<std::string> names{"place", "blip1", "match1",  "match2",
+                                       "noway", "virus", "zenkesh", "spill"};
+  auto path = [](const std::string& name) { return "Resources/Sounds/" + name + ".wav"; };
+  std::string loudest;
+  int loudestPeak = 0;
+  for (const auto& name : names) {
+    TPcmSound pcm;
+    ASSERT_TRUE(LoadPcmWav(path(name), pcm)) << "run from the game's folder";
+    ASSERT_EQ(pcm.bitsPerSample, 16);
+    std::vector<int16_t> samples(pcm.data.size() / 2);
+    std::memcpy(samples.data(), pcm.data.data(), samples.size() * 2);
+    if (Peak(samples) > loudestPeak) loudest = name, loudestPeak = Peak(samples);
+  }
+
+  // Alone: the recording holds what the mixer made of the file, to the bit.
+  std::vector<int16_t> converted;
+  const auto alone = Record(
+      [&](TSdlMixer& mixer) {
+        converted = Converted(mixer, path(loudest));
+        auto sound = mixer.LoadSound(path(loudest));
         EXPECT_NE(sound, nullptr);
         if (sound) {
-          EXPECT_GE(sound->Play(), 0);
           EXPECT_GE(sound->Play(), 0);
         }
         return std::vector<std::shared_ptr<TSound>>{sound};
       },
-      0.6);
-  // Started together, the two plays sound as one at twice the level; a
-  // second play that cut off the first would leave the single level.
-  EXPECT_GT(FramesAt(samples, 14000, 14000), 44100 / 10);
+      1.0);
+  ASSERT_FALSE(converted.empty());
+  const auto played = std::search(alone.begin(), alone.end(), converted.begin(), converted.end());
+  EXPECT_NE(played, alone.end()) << "the sound alone is not played as converted";
+
+  const auto fifty = Record(
+      [&](TSdlMixer& mixer) {
+        auto sound = mixer.LoadSound(path(loudest));
+        EXPECT_NE(sound, nullptr);
+        for (int i = 0; sound && i < 50; ++i) sound->Play();
+        return std::vector<std::shared_ptr<TSound>>{sound};
+      },
+      1.0);
+  EXPECT_EQ(Peak(fifty), Peak(converted)) << "fifty starts in one period play once";
+
+  // Each sound loaded four times over: thirty-two plays at once, whose sum
+  // would clip many times over.
+  const auto pile = Record(
+      [&](TSdlMixer& mixer) {
+        std::vector<std::shared_ptr<TSound>> sounds;
+        for (int copy = 0; copy < 4; ++copy) {
+          for (const auto& name : names) sounds.push_back(mixer.LoadSound(path(name)));
+        }
+        for (auto& sound : sounds) {
+          EXPECT_NE(sound, nullptr);
+          if (sound) {
+            EXPECT_GE(sound->Play(), 0);
+          }
+        }
+        return sounds;
+      },
+      1.0);
+  int atFullScale = 0;
+  for (int16_t s : pile) atFullScale += s == 32767 || s <= -32767;
+  EXPECT_EQ(atFullScale, 0);
+  EXPECT_GT(Peak(pile), TSoundLimiter::Ceiling * 9 / 10) << "limited, not silenced";
 }
 
 TEST_F(SdlMixerTest, NothingPlayedIsSilence) {

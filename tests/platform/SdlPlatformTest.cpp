@@ -14,9 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "Canvas.h"
 #include "SdlPlatform.h"
+#include "TCursor.h"
 
 namespace {
 
@@ -196,8 +198,37 @@ TEST_F(SdlPlatformTest, MouseButtonsAreNumberedLeftRightMiddle) {
 
   PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 210);
   PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 201, 211);
-  EXPECT_FALSE(Pumped().IsButtonDown(1));
-  EXPECT_EQ(_platform->Input().TakeButtonHits(1), 1);
+  EXPECT_EQ(Pumped().TakeButtonHits(1), 1);
+}
+
+// The game's drop on this backend: a press and a release that reach SDL
+// between two updates give one drop, at the update after the click.
+TEST_F(SdlPlatformTest, ClickBetweenTwoUpdatesDropsOnce) {
+  InstallPlatform(_platform.get());
+  WasDown = {};
+  TMouseCursor cursor;
+  cursor.Update();
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 210);
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 200, 210);
+  std::vector<int> drops;
+  for (int i = 0; i < 4; ++i) {
+    cursor.Update();
+    drops.push_back(cursor.WouldPlace);
+  }
+  EXPECT_EQ(drops, (std::vector<int>{0, 1, 0, 0}));
+
+  // A held button still drops only on its release.
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 210);
+  drops.clear();
+  for (int i = 0; i < 3; ++i) {
+    cursor.Update();
+    drops.push_back(cursor.WouldPlace);
+  }
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 200, 210);
+  cursor.Update();
+  drops.push_back(cursor.WouldPlace);
+  EXPECT_EQ(drops, (std::vector<int>{0, 0, 0, 1}));
+  InstallPlatform(nullptr);
 }
 
 TEST_F(SdlPlatformTest, ActivationChangesForgetHeldKeysAndButtons) {

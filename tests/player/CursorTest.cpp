@@ -6,7 +6,6 @@
 
 namespace {
 
-
 // The game's cursor: the board's corner at window (32, 32).
 class CursorTest : public ::testing::Test {
  protected:
@@ -78,12 +77,18 @@ TEST_F(CursorTest, DropComesOnTheFirstUpdateThatFindsTheHeldButtonReleased) {
   EXPECT_EQ(cursor.WouldPlace, 0) << "one drop per release";
 }
 
-TEST_F(CursorTest, ClickBetweenTwoUpdatesIsNotSeen) {
+// A click whose press and release both come between two updates reads as
+// held at the first and released at the second: one drop, an update late.
+TEST_F(CursorTest, ClickBetweenTwoUpdatesDropsOnceAtTheUpdateAfter) {
   cursor.Update();
   platform->PressButton(LeftButton);
   platform->ReleaseButton(LeftButton);
   cursor.Update();
-  EXPECT_EQ(cursor.WouldPlace, 0);
+  EXPECT_EQ(cursor.WouldPlace, 0) << "the click is seen as a hold first";
+  cursor.Update();
+  EXPECT_EQ(cursor.WouldPlace, 1);
+  cursor.Update();
+  EXPECT_EQ(cursor.WouldPlace, 0) << "one drop per click";
 }
 
 TEST_F(CursorTest, ButtonStatesAreSharedByEveryCursor) {
