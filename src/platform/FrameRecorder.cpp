@@ -5,6 +5,9 @@
 
 namespace {
 
+// Ids count up from 1 and never reach the top three bits.
+constexpr uint64_t UnnamedMark = uint64_t(1) << 63;
+
 uint64_t BitsOf(float f) {
   uint32_t bits;
   std::memcpy(&bits, &f, sizeof bits);
@@ -80,11 +83,17 @@ void TFrameRecorder::DrawArt(const TArt& art, float x, float y, float w, float h
   draw.art = Hold(art);
   draw.x = x, draw.y = y, draw.w = w, draw.h = h;
   draw.paint = paint;
-  // Art without an id cannot be told from other art: its draw never matches.
-  const uint64_t id = art.id != 0 ? art.id : (uint64_t(1) << 63) | ++_unnamed;
+  // Art without an id cannot be told from other art: each of its draws
+  // takes a number of its own, marked apart from the ids after they are
+  // shifted into place (a mark shifted with them would drop off the top),
+  // so that its draw never matches.
+  const bool named = art.id != 0;
+  const uint64_t id = named ? art.id : ++_unnamed;
+  const uint64_t unnamed = named ? 0 : UnnamedMark;
   draw.sameColumns = art.sameColumns;
-  draw.hash = draw.sameColumns ? HashOf(4 ^ (id << 3) ^ (art.filtered ? 2 : 0), 0, y, 0, h, paint)
-                               : HashOf(3 ^ (id << 2) ^ (art.filtered ? 2 : 0), x, y, w, h, paint);
+  draw.hash = draw.sameColumns
+                  ? HashOf((4 ^ (id << 3) ^ (art.filtered ? 2 : 0)) | unnamed, 0, y, 0, h, paint)
+                  : HashOf((3 ^ (id << 2) ^ (art.filtered ? 2 : 0)) | unnamed, x, y, w, h, paint);
   Record(draw);
 }
 

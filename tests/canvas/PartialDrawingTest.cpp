@@ -332,6 +332,26 @@ TEST(FrameRecorder, ArtWithoutAnIdIsRedrawnEveryFrame) {
   }
 }
 
+TEST(FrameRecorder, ArtWithoutAnIdNeverPassesForNamedArtDrawnThereBefore) {
+  // The recorder numbers the draws of art without an id: the first of them
+  // must not sum up like named art of id 1 drawn in the same place.
+  for (const bool sameColumns : {false, true}) {
+    const auto red = std::make_shared<uint32_t[]>(16 * 16, Premultiply(255, 0, 0, 255));
+    const auto blue = std::make_shared<uint32_t[]>(16 * 16, Premultiply(0, 0, 255, 255));
+    const TArt named{1, 16, 16, red, false, sameColumns};
+    const TArt unnamed{0, 16, 16, blue, false, sameColumns};
+    TFrameRecorder recorder(32, 32);
+    recorder.FrameShown();
+    for (const TArt& art : {named, unnamed}) {
+      recorder.Clear(0x000000);
+      recorder.DrawArt(art, 8, 8, 16, 16, Paint(255, 255, 255));
+      EXPECT_EQ(recorder.Canvas().PixelAt(10, 10), art.pixels[0] & 0xFFFFFFu)
+          << "id " << art.id << ", same columns " << sameColumns;
+      recorder.FrameShown();
+    }
+  }
+}
+
 namespace {
 
 // A bar's picture: a vertical gradient, every column alike, its top and
