@@ -31,7 +31,8 @@ inline uint64_t BitsOf(double d) {
 
 }  // namespace
 
-void TPaintedArt::Make(TSampledArt& sampled, uint64_t paintKey, bool cut) {
+void TPaintedArt::Make(TSampledArt& sampled, uint64_t paintKey, const TPixelKernels& kernels,
+                       bool cut) {
   key = paintKey;
   cols = sampled.cols;
   rows = sampled.rows;
@@ -47,9 +48,9 @@ void TPaintedArt::Make(TSampledArt& sampled, uint64_t paintKey, bool cut) {
     uint32_t* out = &pixels[size_t(row) * pitch];
     uint8_t* through = &inverse[size_t(row) * pitch];
     if (mask) {
-      TintMasked(src + size_t(row) * cols, size_t(cols), r, g, b, level, out, through);
+      kernels.tintMasked(src + size_t(row) * cols, size_t(cols), r, g, b, level, out, through);
     } else {
-      TintFaded(src + size_t(row) * cols, size_t(cols), r, g, b, level, out, through);
+      kernels.tintFaded(src + size_t(row) * cols, size_t(cols), r, g, b, level, out, through);
     }
     std::fill(out + cols, out + pitch, 0u);
     std::fill(through + cols, through + pitch, uint8_t{255});
@@ -149,7 +150,8 @@ const std::vector<uint32_t>& TSampledArt::Straight() {
   return straight;
 }
 
-TArtStore::TArtStore() : _frame(FrameArtSlots) {}
+TArtStore::TArtStore(TSimd simd)
+    : _frame(FrameArtSlots), _kernels(TPixelKernels::For(simd)), _resampler(simd) {}
 
 size_t TArtStore::THash::operator()(const TKey& k) const {
   uint64_t h = (k.id * 2 + (k.filtered ? 1 : 0)) * 0x9E3779B97F4A7C15ull;
@@ -204,7 +206,7 @@ const TPaintedArt* TArtStore::Kept(const TArt& art, const TDrawBox& box, float w
 const TPaintedArt& TArtStore::Unkept(const TArt& art, const TDrawBox& box, int64_t col0, int cols,
                                      int64_t row0, int rows, uint64_t paintKey) {
   _scratch.Fill(art, box, col0, cols, row0, rows, _resampler);
-  _scratchPainted.Make(_scratch, paintKey, false);
+  _scratchPainted.Make(_scratch, paintKey, _kernels, false);
   return _scratchPainted;
 }
 
@@ -221,7 +223,7 @@ const TPaintedArt& TArtStore::Painted(TSampledArt& sampled, uint64_t paintKey, b
     if (seenAt == seen.end()) {
       if (seen.size() >= MaxPaintsPerArt) seen.erase(seen.begin());
       seen.push_back(paintKey);
-      _scratchPainted.Make(sampled, paintKey, false);
+      _scratchPainted.Make(sampled, paintKey, _kernels, false);
       return _scratchPainted;
     }
     seen.erase(seenAt);
@@ -236,7 +238,7 @@ const TPaintedArt& TArtStore::Painted(TSampledArt& sampled, uint64_t paintKey, b
   TPaintedArt& into = reused != painted.end() ? *reused : painted.emplace_back();
   // Art kept for the frame only is not counted in the store.
   if (!inFrame) _bytes -= std::min(_bytes, into.Bytes());
-  into.Make(sampled, paintKey);
+  into.Make(sampled, paintKey, _kernels);
   if (!inFrame) _bytes += into.Bytes();
   return into;
 }

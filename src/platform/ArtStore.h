@@ -57,10 +57,10 @@ struct TPaintedArt {
     return true;
   }
 
-  // Tints and fades the sampled art; cut, it is split into copied and
-  // blended segments, which pays off for art drawn again and again, else
-  // every row is blended whole.
-  void Make(TSampledArt& sampled, uint64_t paintKey, bool cut = true);
+  // Tints and fades the sampled art with the kernels' loops; cut, it is
+  // split into copied and blended segments, which pays off for art drawn
+  // again and again, else every row is blended whole.
+  void Make(TSampledArt& sampled, uint64_t paintKey, const TPixelKernels& kernels, bool cut = true);
 
  private:
   void Cut(const uint8_t* through);
@@ -92,7 +92,8 @@ struct TSampledArt {
 
 class TArtStore {
  public:
-  TArtStore();
+  // Painting and resampling with the loops of `simd`.
+  explicit TArtStore(TSimd simd);
 
   // The paint of the art for a draw of the whole box, which lies on the
   // canvas, kept or kept for the frame; none when the store keeps nothing
@@ -143,5 +144,6 @@ class TArtStore {
   // For draws that are clipped or too big to keep.
   TSampledArt _scratch;
   TPaintedArt _scratchPainted;
+  const TPixelKernels& _kernels;
   TResampler _resampler;
 };

@@ -6,6 +6,12 @@
 #include <immintrin.h>
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// AVX2 loops are compiled in beside the baseline ones, and run where the
+// processor has AVX2.
+#define VARNOTEL_AVX2 1
+#endif
+
 namespace {
 
 // The colour channels of a pixel multiplied by r, g, b (0..255 each); no alpha.
@@ -14,13 +20,12 @@ inline uint32_t Tint(uint32_t pixel, uint32_t r, uint32_t g, uint32_t b) {
          Div255(Channel(pixel, 0) * b);
 }
 
-}  // namespace
-
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void TintMasked(const uint32_t* __restrict src, size_t count, uint32_t r, uint32_t g, uint32_t b,
-                uint32_t level, uint32_t* __restrict out, uint8_t* __restrict through) {
+// The tint loops are plain loops that the compiler turns into vector code:
+// compiled once for the baseline processor and once for AVX2.
+[[gnu::always_inline]] inline void TintMaskedLoop(const uint32_t* __restrict src, size_t count,
+                                                  uint32_t r, uint32_t g, uint32_t b,
+                                                  uint32_t level, uint32_t* __restrict out,
+                                                  uint8_t* __restrict through) {
   for (size_t i = 0; i < count; ++i) {
     const bool drawn = (src[i] >> 24) >= level;
     out[i] = drawn ? Tint(src[i], r, g, b) : 0;
@@ -28,11 +33,10 @@ void TintMasked(const uint32_t* __restrict src, size_t count, uint32_t r, uint32
   }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void TintFaded(const uint32_t* __restrict src, size_t count, uint32_t r, uint32_t g, uint32_t b,
-               uint32_t level, uint32_t* __restrict out, uint8_t* __restrict through) {
+[[gnu::always_inline]] inline void TintFadedLoop(const uint32_t* __restrict src, size_t count,
+                                                 uint32_t r, uint32_t g, uint32_t b, uint32_t level,
+                                                 uint32_t* __restrict out,
+                                                 uint8_t* __restrict through) {
   const uint32_t kr = Div255(r * level), kg = Div255(g * level), kb = Div255(b * level);
   for (size_t i = 0; i < count; ++i) {
     const uint32_t t = 255 - Div255((src[i] >> 24) * level);
@@ -40,6 +44,36 @@ void TintFaded(const uint32_t* __restrict src, size_t count, uint32_t r, uint32_
     through[i] = static_cast<uint8_t>(t);
   }
 }
+
+void TintMaskedBaseline(const uint32_t* __restrict src, size_t count, uint32_t r, uint32_t g,
+                        uint32_t b, uint32_t level, uint32_t* __restrict out,
+                        uint8_t* __restrict through) {
+  TintMaskedLoop(src, count, r, g, b, level, out, through);
+}
+
+void TintFadedBaseline(const uint32_t* __restrict src, size_t count, uint32_t r, uint32_t g,
+                       uint32_t b, uint32_t level, uint32_t* __restrict out,
+                       uint8_t* __restrict through) {
+  TintFadedLoop(src, count, r, g, b, level, out, through);
+}
+
+#if defined(VARNOTEL_AVX2)
+__attribute__((target("avx2"))) void TintMaskedAvx2(const uint32_t* __restrict src, size_t count,
+                                                    uint32_t r, uint32_t g, uint32_t b,
+                                                    uint32_t level, uint32_t* __restrict out,
+                                                    uint8_t* __restrict through) {
+  TintMaskedLoop(src, count, r, g, b, level, out, through);
+}
+
+__attribute__((target("avx2"))) void TintFadedAvx2(const uint32_t* __restrict src, size_t count,
+                                                   uint32_t r, uint32_t g, uint32_t b,
+                                                   uint32_t level, uint32_t* __restrict out,
+                                                   uint8_t* __restrict through) {
+  TintFadedLoop(src, count, r, g, b, level, out, through);
+}
+#endif
+
+}  // namespace
 
 namespace {
 
@@ -109,21 +143,25 @@ inline void BlendFourSse2(uint32_t* dst, const uint32_t* src, const uint8_t* thr
 }
 #endif
 
-// Four pixels at a time with SSE2, which every x86-64 processor has; one at
-// a time without.
-void BlitRowsBaseline(const TBlitRows& job) {
+// One pixel at a time.
+void BlitRowsPlain(const TBlitRows& job) {
+  EachSpan(job, [](uint32_t* dst, const uint32_t* src, const uint8_t* through, int begin, int end,
+                   bool) { BlendPixels(dst + begin, src + begin, through + begin, end - begin); });
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time with SSE2, which every x86-64 processor has.
+void BlitRowsSse2(const TBlitRows& job) {
   EachSpan(job, [](uint32_t* dst, const uint32_t* src, const uint8_t* through, int begin, int end,
                    bool) {
     int c = begin;
-#if defined(__SSE2__)
     for (; c + 4 <= end; c += 4) BlendFourSse2(dst + c, src + c, through + c);
-#endif
     BlendPixels(dst + c, src + c, through + c, end - c);
   });
 }
+#endif
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define VARNOTEL_AVX2_BLIT 1
+#if defined(VARNOTEL_AVX2)
 // The same eight pixels at a time, on processors that have AVX2. Within each
 // 128-bit half the bytes unpack to pixels 0, 1 (4, 5) and 2, 3 (6, 7), and
 // pack back in order.
@@ -182,9 +220,28 @@ __attribute__((target("avx2"))) void BlitRowsAvx2(const TBlitRows& job) {
 
 }  // namespace
 
-TBlitRowsFunction ChooseBlitRows() {
-#if defined(VARNOTEL_AVX2_BLIT)
-  if (__builtin_cpu_supports("avx2")) return BlitRowsAvx2;
+std::vector<TSimd> SimdAvailable() {
+  std::vector<TSimd> sets{TSimd::Plain};
+#if defined(__SSE2__)
+  sets.push_back(TSimd::Sse2);
 #endif
-  return BlitRowsBaseline;
+#if defined(VARNOTEL_AVX2)
+  if (__builtin_cpu_supports("avx2")) sets.push_back(TSimd::Avx2);
+#endif
+  return sets;
+}
+
+TSimd WidestSimd() { return SimdAvailable().back(); }
+
+const TPixelKernels& TPixelKernels::For([[maybe_unused]] TSimd simd) {
+  static constexpr TPixelKernels plain{TintMaskedBaseline, TintFadedBaseline, BlitRowsPlain};
+#if defined(__SSE2__)
+  static constexpr TPixelKernels sse2{TintMaskedBaseline, TintFadedBaseline, BlitRowsSse2};
+  if (simd == TSimd::Sse2) return sse2;
+#endif
+#if defined(VARNOTEL_AVX2)
+  static constexpr TPixelKernels avx2{TintMaskedAvx2, TintFadedAvx2, BlitRowsAvx2};
+  if (simd == TSimd::Avx2) return avx2;
+#endif
+  return plain;
 }
