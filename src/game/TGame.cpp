@@ -15,16 +15,12 @@
 #include "Time.h"
 #include "VirtualKeys.h"
 
-namespace {
-constexpr int FontSmoothed = 4;
-}  // namespace
-
 TGame::TGame() = default;
 TGame::~TGame() = default;
 
 int TGame::InitGame() {
   // Without the font file the built-in 8 by 16 font draws every text.
-  SetImageFont(TImageFont::Load("Resources/Tavrenmoor.ttf", 32, FontSmoothed));
+  SetImageFont(TImageFont::Load("Resources/Tavrenmoor.ttf", 32, TImageFont::SmoothFont));
 
   _player = std::make_unique<TPlayer>();
   // The cursor reads the pointer relative to the board's top-left corner,
