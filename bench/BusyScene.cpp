@@ -28,16 +28,13 @@ int HalfColor(int half, int roll) {
 }  // namespace
 
 TBusyScene::TBusyScene() {
-  random.Seed(20261216);
-  BuildDominoPairs();
-  ApplicationTitle = "Varnotel";
-  if (!OpenGraphics(800, 600, 0, 60, 0)) {
+  // The scene's own generator is the current one: the start-up seeds it.
+  const TStartUp startUp = StartGame(game, 20261216);
+  if (startUp == TStartUp::NoWindow) {
     std::fprintf(stderr, "cannot open the headless window: %s\n", GraphicsError().c_str());
     std::exit(1);
   }
-  SetBlend(3);
-  LoadSounds();
-  if (!SoundPlace || game.InitGame() != 0) {
+  if (!SoundPlace || startUp != TStartUp::Ready) {
     std::fprintf(stderr, "Resources/ not found: run the benchmark from the game's folder\n");
     std::exit(1);
   }

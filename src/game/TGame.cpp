@@ -4,8 +4,10 @@
 #include "Graphics.h"
 #include "ImageFont.h"
 #include "Input.h"
+#include "Random.h"
 #include "Sounds.h"
 #include "System.h"
+#include "TDomino.h"
 #include "TDominoView.h"
 #include "TGrid.h"
 #include "TGridView.h"
@@ -14,6 +16,17 @@
 #include "TPlayerView.h"
 #include "Time.h"
 #include "VirtualKeys.h"
+
+TStartUp StartGame(TGame& game, int seed) {
+  // The game's static data: the pair table first, then the sounds.
+  BuildDominoPairs();
+  LoadSounds();
+  SeedRandom(seed);
+  ApplicationTitle = "Varnotel";
+  if (!OpenGraphics(800, 600, 0, 60, 0)) return TStartUp::NoWindow;
+  SetBlend(3);
+  return game.InitGame() == 0 ? TStartUp::Ready : TStartUp::NoTileStrip;
+}
 
 TGame::TGame() = default;
 TGame::~TGame() = default;
