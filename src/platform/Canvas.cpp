@@ -117,7 +117,7 @@ void TCanvas::FillRect(float x, float y, float w, float h, const TPaint& paint) 
 void TCanvas::DrawArt(const TArt& art, float x, float y, float w, float h, const TPaint& paint) {
   if (!art.pixels || art.width <= 0 || art.height <= 0) return;
   uint64_t paintKey;
-  if (!TPaintedArt::KeyOf(paint, paintKey)) return;
+  if (!TPaintKey::Of(paint, paintKey)) return;
   TDrawBox box;
   if (!TDrawBox::Make(art, x, y, w, h, box)) return;
   const int64_t x0 = std::max<int64_t>(box.left, 0),

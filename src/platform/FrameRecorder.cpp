@@ -1,42 +1,25 @@
 #include "FrameRecorder.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "Hashing.h"
 
 namespace {
 
 // Ids count up from 1 and never reach the top three bits.
 constexpr uint64_t UnnamedMark = uint64_t(1) << 63;
 
-uint64_t BitsOf(float f) {
-  uint32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return bits;
-}
-
-uint64_t Scramble(uint64_t x) {
-  x ^= x >> 30;
-  x *= 0xBF58476D1CE4E5B9ull;
-  x ^= x >> 27;
-  x *= 0x94D049BB133111EBull;
-  return x ^ (x >> 31);
-}
-
-// A draw's box and paint, with what it draws, as one number. Each field is
-// spread by its own odd multiplier, and the sum scrambled once.
+// A draw's box and paint, with what it draws, as one number.
 uint64_t HashOf(uint64_t what, float x, float y, float w, float h, const TPaint& paint) {
-  uint64_t hash = what * 0x9E3779B97F4A7C15ull;
-  hash ^= (BitsOf(x) << 32 | BitsOf(y)) * 0xC2B2AE3D27D4EB4Full;
-  hash ^= (BitsOf(w) << 32 | BitsOf(h)) * 0x165667B19E3779F9ull;
-  hash ^= (uint64_t(uint32_t(paint.r)) << 32 | uint32_t(paint.g)) * 0xD6E8FEB86659FD93ull;
-  hash ^= (uint64_t(uint32_t(paint.b)) << 32 | BitsOf(paint.alpha)) * 0xFF51AFD7ED558CCDull;
-  hash ^= uint64_t(uint32_t(paint.blend)) * 0xC4CEB9FE1A85EC53ull;
-  return Scramble(hash);
+  return Scramble(SpreadFields({what, BitsOf(x) << 32 | BitsOf(y), BitsOf(w) << 32 | BitsOf(h),
+                                uint64_t(uint32_t(paint.r)) << 32 | uint32_t(paint.g),
+                                uint64_t(uint32_t(paint.b)) << 32 | BitsOf(paint.alpha),
+                                uint64_t(uint32_t(paint.blend))}));
 }
 
 // The next link of a tile's chain: depends on the order of the draws.
 inline uint64_t Chained(uint64_t chain, uint64_t draw) {
-  chain = (chain ^ draw) * 0x9E3779B97F4A7C15ull;
+  chain = (chain ^ draw) * Spreaders[0];
   return chain ^ (chain >> 32);
 }
 

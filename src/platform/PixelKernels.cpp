@@ -94,27 +94,27 @@ inline void BlendPixels(uint32_t* __restrict dst, const uint32_t* __restrict src
   for (int c = 0; c < count; ++c) dst[c] = Over(src[c], dst[c], through[c]);
 }
 
-// Walks the rows and spans of the job that the clip lets through: spans
-// that copy are copied, and each that blends is handed to blend(dst, src,
-// through, begin, end, lastOfRow): the row's canvas pixels, painted pixels
-// and what shows through, the columns [begin, end) to blend, and whether
-// the span is its row's last and ends within the clip, so that past it, up
-// to noOpUntil, every pixel leaves the canvas as it is.
+// Walks the rows and segments of the job that the clip lets through:
+// segments that copy are copied, and each that blends is handed to
+// blend(dst, src, through, begin, end, lastOfRow): the row's canvas pixels,
+// painted pixels and what shows through, the columns [begin, end) to blend,
+// and whether the segment is its row's last and ends within the clip, so
+// that past it, up to noOpUntil, every pixel leaves the canvas as it is.
 template <class TBlend>
-[[gnu::always_inline]] inline void EachSpan(const TBlitRows& job, TBlend&& blend) {
+[[gnu::always_inline]] inline void EachSegment(const TBlitRows& job, TBlend&& blend) {
   for (int row = job.rowFrom; row < job.rowTo; ++row) {
     const size_t from = size_t(row) * job.srcPitch;
     uint32_t* dst = job.dst + size_t(row) * job.dstPitch;
     for (int k = job.rowStart[row]; k < job.rowStart[row + 1]; ++k) {
-      const int begin = std::max(job.spans[k].begin, job.colFrom);
-      const int end = std::min(job.spans[k].end, job.colTo);
+      const int begin = std::max(job.segments[k].begin, job.colFrom);
+      const int end = std::min(job.segments[k].end, job.colTo);
       if (begin >= end) continue;
       const uint32_t* src = job.src + from;
-      if (job.spans[k].copies) {
+      if (job.segments[k].copies) {
         std::memcpy(dst + begin, src + begin, size_t(end - begin) * 4);
         continue;
       }
-      const bool lastOfRow = k + 1 == job.rowStart[row + 1] && job.spans[k].end <= job.colTo;
+      const bool lastOfRow = k + 1 == job.rowStart[row + 1] && job.segments[k].end <= job.colTo;
       blend(dst, src, job.through + from, begin, end, lastOfRow);
     }
   }
@@ -145,15 +145,16 @@ inline void BlendFourSse2(uint32_t* dst, const uint32_t* src, const uint8_t* thr
 
 // One pixel at a time.
 void BlitRowsPlain(const TBlitRows& job) {
-  EachSpan(job, [](uint32_t* dst, const uint32_t* src, const uint8_t* through, int begin, int end,
-                   bool) { BlendPixels(dst + begin, src + begin, through + begin, end - begin); });
+  EachSegment(job,
+              [](uint32_t* dst, const uint32_t* src, const uint8_t* through, int begin, int end,
+                 bool) { BlendPixels(dst + begin, src + begin, through + begin, end - begin); });
 }
 
 #if defined(__SSE2__)
 // Four pixels at a time with SSE2, which every x86-64 processor has.
 void BlitRowsSse2(const TBlitRows& job) {
-  EachSpan(job, [](uint32_t* dst, const uint32_t* src, const uint8_t* through, int begin, int end,
-                   bool) {
+  EachSegment(job, [](uint32_t* dst, const uint32_t* src, const uint8_t* through, int begin,
+                      int end, bool) {
     int c = begin;
     for (; c + 4 <= end; c += 4) BlendFourSse2(dst + c, src + c, through + c);
     BlendPixels(dst + c, src + c, through + c, end - c);
@@ -186,7 +187,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BlendEightAvx2(__m
 }
 
 __attribute__((target("avx2"))) void BlitRowsAvx2(const TBlitRows& job) {
-  EachSpan(
+  EachSegment(
       job, [&job](uint32_t * dst, const uint32_t* src, const uint8_t* through, int begin, int end,
                   bool lastOfRow) __attribute__((target("avx2"))) {
         const int until = lastOfRow ? std::max(end, job.noOpUntil) : end;

@@ -67,9 +67,9 @@ inline uint32_t Unmultiply(uint32_t premultiplied) {
 }
 
 // Painted art's rows as the canvas hands them to the pixel loops: per row,
-// spans to copy or blend, limited to the columns [colFrom, colTo) and the
+// segments to copy or blend, limited to the columns [colFrom, colTo) and the
 // rows [rowFrom, rowTo) that the clip lets through.
-struct TSpan {
+struct TSegment {
   int begin, end;
   bool copies;
 };
@@ -78,7 +78,7 @@ struct TBlitRows {
   const uint32_t* src;
   const uint8_t* through;
   int srcPitch;
-  const TSpan* spans;
+  const TSegment* segments;
   const int* rowStart;
   uint32_t* dst;  // the canvas pixel under the art's top-left texel
   int dstPitch;
