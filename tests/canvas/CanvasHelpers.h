@@ -66,15 +66,8 @@ inline std::vector<uint32_t> Row(const TCanvas& canvas, int y, int x0, int x1) {
 }
 
 inline const char* SimdName(TSimd simd) {
-  switch (simd) {
-    case TSimd::Plain:
-      return "Plain";
-    case TSimd::Sse2:
-      return "Sse2";
-    case TSimd::Avx2:
-      return "Avx2";
-  }
-  return "Unknown";
+  constexpr const char* names[] = {"Plain", "Sse2", "Avx2"};
+  return names[static_cast<int>(simd)];
 }
 
 // Tests of exact pixels run once for each instruction set the processor
