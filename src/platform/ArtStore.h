@@ -33,11 +33,11 @@ struct TPaintKey {
   // The paint's key; none when the paint draws nothing at all.
   static bool Of(const TPaint& paint, uint64_t& key) {
     const bool mask = paint.blend == TCanvas::MaskBlend;
-    const TPaintKey parts{mask, mask ? MaskThreshold(paint.alpha) : AlphaByte(paint.alpha),
-                          uint32_t(ClampByte(paint.r)), uint32_t(ClampByte(paint.g)),
-                          uint32_t(ClampByte(paint.b))};
-    if (mask ? parts.level > 255 : parts.level == 0) return false;
-    key = parts.Packed();
+    const uint32_t level = mask ? MaskThreshold(paint.alpha) : AlphaByte(paint.alpha);
+    if (mask ? level > 255 : level == 0) return false;
+    key = TPaintKey{mask, level, uint32_t(ClampByte(paint.r)), uint32_t(ClampByte(paint.g)),
+                    uint32_t(ClampByte(paint.b))}
+              .Packed();
     return true;
   }
   static TPaintKey Unpacked(uint64_t key) {
