@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "BoardGeometry.h"
 #include "Graphics.h"
 #include "Rotation.h"
 #include "Sounds.h"
@@ -14,33 +15,26 @@
 #include "TLifeMeter.h"
 #include "TPlayer.h"
 #include "TPlayerView.h"
+#include "TileTraits.h"
 
 namespace {
-constexpr int Joker = 7;
-constexpr int BlockerColor = 3;
-constexpr int BonusColor = 6;
-constexpr int LoneHalfColor = 2;
-
-// Half of a piece: colours 0 and 1 as dealt, now and then a bonus half or a
-// blocker, as the factory mixes them in.
+// Half of a piece: the first or second half's kind as dealt, now and then a
+// bonus half or a blocker, as the factory mixes them in.
 int HalfColor(int half, int roll) {
-  if (roll == 0) return BonusColor;
-  if (roll == 1) return BlockerColor;
-  return half;
+  if (roll == 0) return TileTraits::BonusColor;
+  if (roll == 1) return TileTraits::BlockerColor;
+  return half == 0 ? TileTraits::FirstHalfColor : TileTraits::SecondHalfColor;
 }
 }  // namespace
 
 TBusyScene::TBusyScene() {
-  random.Seed(20261216);
-  BuildDominoPairs();
-  ApplicationTitle = "Varnotel";
-  if (!OpenGraphics(800, 600, 0, 60, 0)) {
+  // The scene's own generator is the current one: the start-up seeds it.
+  const TStartUp startUp = StartGame(game, 20261216);
+  if (startUp == TStartUp::NoWindow) {
     std::fprintf(stderr, "cannot open the headless window: %s\n", GraphicsError().c_str());
     std::exit(1);
   }
-  SetBlend(3);
-  LoadSounds();
-  if (!SoundPlace || game.InitGame() != 0) {
+  if (!SoundPlace || startUp != TStartUp::Ready) {
     std::fprintf(stderr, "Resources/ not found: run the benchmark from the game's folder\n");
     std::exit(1);
   }
@@ -55,7 +49,7 @@ void TBusyScene::FillBoard() {
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; x += 2) {
       for (int half = 0; half < 2; ++half) {
-        const int value = random.Next(1, 12) == 12 ? Joker : random.Next(1, 6);
+        const int value = random.Next(1, 12) == 12 ? TileTraits::Joker : random.Next(1, 6);
         grid._values[x + half][y] = value;
         grid._colors[x + half][y] = HalfColor(half, random.Next(0, 9));
         grid._angles[x + half][y] = half == 0 ? Rotation::RightHalf : Rotation::LeftHalf;
@@ -120,7 +114,7 @@ void TBusyScene::FillFrame() {
     grid._values[x][y] = 0;
     grid._spacesFilled -= 1;
     grid._isNew[x + 1][y] = 1;
-    anims.AddSlider(LoneHalfColor, grid._values[x + 1][y], static_cast<float>(x + 1),
+    anims.AddSlider(TileTraits::LoneHalfColor, grid._values[x + 1][y], static_cast<float>(x + 1),
                     static_cast<float>(y), Rotation::LeftHalf);
     grid._angles[x + 1][y] = Rotation::SingleTile;
   }
@@ -136,7 +130,8 @@ void TBusyScene::FillFrame() {
 
   // The piece in hand over the board, its ghost under it.
   player.active = player.nextActive;
-  platform->MoveMouse(32 + 54 * 3 + 20, 32 + 54 * 2 + 30);
+  platform->MoveMouse(BoardGeometry::BoardLeft + BoardGeometry::CellSize * 3 + 20,
+                      BoardGeometry::BoardTop + BoardGeometry::CellSize * 2 + 30);
   player.Cursor->Update();
   player._isValidPlay = 0;
   playerView._dominoAlpha = 1.0f;
@@ -161,6 +156,6 @@ void TBusyScene::FillFrame() {
 
 void TBusyScene::DrawFrame() {
   Cls();
-  SetOrigin(32, 32);
+  SetOrigin(BoardGeometry::BoardLeft, BoardGeometry::BoardTop);
   game.DrawGame();
 }

@@ -17,7 +17,7 @@
 
 class TBusyScene {
  public:
-  // Opens the headless window, loads the sounds and starts the game. Aborts
+  // Starts the game on the headless window as the program starts it. Aborts
   // with a message when the resources are not found.
   TBusyScene();
   ~TBusyScene();

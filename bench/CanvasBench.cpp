@@ -7,12 +7,13 @@
 #include <cmath>
 #include <memory>
 
+#include "BoardGeometry.h"
 #include "Canvas.h"
 
 namespace {
 
-constexpr int Art = 64;
-constexpr float TileScale = 0.84375f;
+constexpr int Art = BoardGeometry::TileArtSize;
+constexpr float Cell = BoardGeometry::CellSize;
 constexpr int Tiles = 150;
 
 // A rounded tile with a soft rim, opaque inside and transparent in its corners.
@@ -38,14 +39,14 @@ const int Tints[][3] = {{120, 90, 40}, {140, 110, 60}, {64, 64, 50}, {192, 192, 
 void DrawFrame(benchmark::State& state, int blend, float drift, float alpha = 1.0f) {
   TCanvas canvas(800, 600);
   const TArt art{NewArtId(), Art, Art, TileArt(), true};
-  const float size = Art * TileScale;
+  const float size = Art * BoardGeometry::TileScale;
   float shift = 0.0f;
   for (auto _ : state) {
     canvas.Clear(0x193264);
     for (int k = 0; k < Tiles; ++k) {
       const int* tint = Tints[k % 7];
       const TPaint paint{tint[0], tint[1], tint[2], alpha, blend};
-      canvas.DrawArt(art, 54.0f * (k % 14) + shift, 54.0f * (k / 14) + shift, size, size, paint);
+      canvas.DrawArt(art, Cell * (k % 14) + shift, Cell * (k / 14) + shift, size, size, paint);
     }
     shift = drift > 0 ? std::fmod(shift + drift, 1.0f) : 0.0f;
     benchmark::DoNotOptimize(canvas.Pixels());

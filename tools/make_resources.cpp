@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "BoardGeometry.h"
+
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
@@ -30,7 +32,8 @@ constexpr double Pi = 3.14159265358979323846;
 // ---------------------------------------------------------------------------
 // Pictures
 
-constexpr int CellSize = 64;
+// A cell of the strip holds one tile's art, drawn on the board at the tile scale.
+constexpr int TileArtSize = BoardGeometry::TileArtSize;
 constexpr int StripCells = 4;  // the strip is 4 by 4 cells
 constexpr int Supersampling = 8;
 
@@ -66,11 +69,11 @@ class TPicture {
 // Paints one cell of the strip from art sampled on an 8 by 8 grid per pixel:
 // alpha is the covered share, the colour the mean of the covered samples.
 void PaintCell(TPicture& strip, int frame, const TArt& art) {
-  int left = (frame % StripCells) * CellSize;
-  int top = (frame / StripCells) * CellSize;
+  int left = (frame % StripCells) * TileArtSize;
+  int top = (frame / StripCells) * TileArtSize;
   constexpr int samples = Supersampling * Supersampling;
-  for (int y = 0; y < CellSize; ++y) {
-    for (int x = 0; x < CellSize; ++x) {
+  for (int y = 0; y < TileArtSize; ++y) {
+    for (int x = 0; x < TileArtSize; ++x) {
       int covered = 0;
       double coveredGrey = 0.0, allGrey = 0.0;
       for (int sy = 0; sy < Supersampling; ++sy) {
@@ -110,12 +113,11 @@ double SmoothStep(double edge0, double edge1, double v) {
 
 // --- Pip faces -------------------------------------------------------------
 
-// The board draws a cell at 27/32 of the art's size. There every pip centre
-// lands on a pixel corner and the radius stays clear of single-pixel tips,
-// so in mask mode each pip comes out as the same round spot, one pixel clear
-// of its neighbours.
-constexpr double BoardScale = 27.0 / 32.0;
-constexpr double PipSpacing = 13.0 / BoardScale;
+// The board draws a cell at the tile scale, 27/32 of the art's size. There
+// every pip centre lands on a pixel corner and the radius stays clear of
+// single-pixel tips, so in mask mode each pip comes out as the same round
+// spot, one pixel clear of its neighbours.
+constexpr double PipSpacing = 13.0 / BoardGeometry::TileScale;
 constexpr double PipRadius = 6.9;
 
 // Each pip is a white face in a dark rim. The tints multiply both, so the
@@ -152,7 +154,7 @@ std::vector<TPipSpot> PipLayout(int number) {
 TArt PipFace(int number) {
   std::vector<TPipSpot> spots = PipLayout(number);
   return [spots](double x, double y) {
-    constexpr double centre = CellSize / 2.0;
+    constexpr double centre = TileArtSize / 2.0;
     for (const TPipSpot& spot : spots) {
       double dx = x - (centre + spot.column * PipSpacing);
       double dy = y - (centre + spot.row * PipSpacing);
@@ -184,16 +186,16 @@ struct TBox {
 // so that side stays straight, without corners or bevel, up to the join.
 TBox TileBox(TSide side) {
   constexpr double far = CornerRadius + 16.0;
-  TBox box{TileMargin, TileMargin, CellSize - TileMargin, CellSize - TileMargin};
+  TBox box{TileMargin, TileMargin, TileArtSize - TileMargin, TileArtSize - TileMargin};
   switch (side) {
     case TSide::Above:
       box.top = -far;
       break;
     case TSide::Right:
-      box.right = CellSize + far;
+      box.right = TileArtSize + far;
       break;
     case TSide::Below:
-      box.bottom = CellSize + far;
+      box.bottom = TileArtSize + far;
       break;
     case TSide::Left:
       box.left = -far;
@@ -220,21 +222,21 @@ double JoinDistance(TSide side, double x, double y) {
     case TSide::Above:
       return y;
     case TSide::Right:
-      return CellSize - x;
+      return TileArtSize - x;
     case TSide::Below:
-      return CellSize - y;
+      return TileArtSize - y;
     case TSide::Left:
       return x;
     case TSide::None:
       break;
   }
-  return CellSize;
+  return TileArtSize;
 }
 
 // The flat top of the tile: a little lighter toward the upper left, where
 // the light comes from.
 double FaceGrey(double x, double y) {
-  double fromLight = (x + 1.6 * y) / (2.6 * CellSize);
+  double fromLight = (x + 1.6 * y) / (2.6 * TileArtSize);
   return 0.94 - 0.09 * fromLight;
 }
 
@@ -276,7 +278,7 @@ TArt TileBackground(TSide side) {
 }
 
 TPicture MakePipStrip() {
-  TPicture strip(CellSize * StripCells, CellSize * StripCells);
+  TPicture strip(TileArtSize * StripCells, TileArtSize * StripCells);
   for (int number = 1; number <= 6; ++number) PaintCell(strip, number - 1, PipFace(number));
   PaintCell(strip, 6, TileBackground(TSide::None));
   for (int angle = 0; angle < 4; ++angle) {

@@ -4,8 +4,10 @@
 #include "Graphics.h"
 #include "ImageFont.h"
 #include "Input.h"
+#include "Random.h"
 #include "Sounds.h"
 #include "System.h"
+#include "TDomino.h"
 #include "TDominoView.h"
 #include "TGrid.h"
 #include "TGridView.h"
@@ -15,16 +17,23 @@
 #include "Time.h"
 #include "VirtualKeys.h"
 
-namespace {
-constexpr int FontSmoothed = 4;
-}  // namespace
+TStartUp StartGame(TGame& game, int seed) {
+  // The game's static data: the pair table first, then the sounds.
+  BuildDominoPairs();
+  LoadSounds();
+  SeedRandom(seed);
+  ApplicationTitle = "Varnotel";
+  if (!OpenGraphics(800, 600, 0, 60, 0)) return TStartUp::NoWindow;
+  SetBlend(3);
+  return game.InitGame() == 0 ? TStartUp::Ready : TStartUp::NoTileStrip;
+}
 
 TGame::TGame() = default;
 TGame::~TGame() = default;
 
 int TGame::InitGame() {
   // Without the font file the built-in 8 by 16 font draws every text.
-  SetImageFont(TImageFont::Load("Resources/Tavrenmoor.ttf", 32, FontSmoothed));
+  SetImageFont(TImageFont::Load("Resources/Tavrenmoor.ttf", 32, TImageFont::SmoothFont));
 
   _player = std::make_unique<TPlayer>();
   // The cursor reads the pointer relative to the board's top-left corner,

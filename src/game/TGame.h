@@ -43,3 +43,18 @@ class TGame {
   // The piece in hand: its validity where the cursor points, the pending turn, the drop.
   virtual int UpdateActiveDomino();
 };
+
+// How the program's start-up went.
+enum class TStartUp {
+  Ready,
+  // No window opened (GraphicsError says why): there is nothing to play on.
+  NoWindow,
+  // InitGame could not read the tile strip: the install is broken.
+  NoTileStrip,
+};
+
+// The program's start-up once its platform is installed, the same for the
+// game, its tests and its benchmarks: the pair table, then the sounds; the
+// random numbers seeded; the 800 by 600 window titled Varnotel, blending
+// alpha; then the game's InitGame. It stops at the first step that fails.
+TStartUp StartGame(TGame& game, int seed);

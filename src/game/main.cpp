@@ -5,10 +5,8 @@
 #include <string>
 
 #include "Graphics.h"
-#include "Random.h"
 #include "SdlPlatform.h"
 #include "Sounds.h"
-#include "TDomino.h"
 #include "TGame.h"
 #include "Time.h"
 
@@ -21,24 +19,18 @@ int main(int argc, char** argv) {
   }
   InstallPlatform(platform.get());
 
-  // The game's static data: the pair table first, then the sounds.
-  BuildDominoPairs();
-  LoadSounds();
-
-  SeedRandom(ClockMillis());
-  ApplicationTitle = "Varnotel";
-  if (!OpenGraphics(800, 600, 0, 60, 0)) {
-    // Without a window there is nothing to play; say why once and stop.
-    std::fprintf(stderr, "varnotel: cannot open the window: %s\n", GraphicsError().c_str());
-    return 1;
-  }
-  SetBlend(3);
-
   auto game = std::make_unique<TGame>();
-  if (game->InitGame() != 0) {
-    // No tile can be drawn without the strip: the install is broken.
-    std::fprintf(stderr, "varnotel: cannot read the tile strip Resources/Pips.png\n");
-    return 1;
+  switch (StartGame(*game, ClockMillis())) {
+    case TStartUp::NoWindow:
+      // Without a window there is nothing to play; say why once and stop.
+      std::fprintf(stderr, "varnotel: cannot open the window: %s\n", GraphicsError().c_str());
+      return 1;
+    case TStartUp::NoTileStrip:
+      // No tile can be drawn without the strip: the install is broken.
+      std::fprintf(stderr, "varnotel: cannot read the tile strip Resources/Pips.png\n");
+      return 1;
+    case TStartUp::Ready:
+      break;
   }
   game->MainLoop();
   game.reset();

@@ -1,7 +1,8 @@
 #include "ArtStore.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "Hashing.h"
 
 namespace {
 
@@ -23,33 +24,28 @@ constexpr size_t MaxFrameArtPaints = 4;
 // shorter than this, are blended with their neighbours in one pass.
 constexpr int LongRun = 16;
 
-inline uint64_t BitsOf(double d) {
-  uint64_t bits;
-  std::memcpy(&bits, &d, sizeof bits);
-  return bits;
-}
-
 }  // namespace
 
-void TPaintedArt::Make(TSampledArt& sampled, uint64_t paintKey, bool cut) {
+void TPaintedArt::Make(TSampledArt& sampled, uint64_t paintKey, const TPixelKernels& kernels,
+                       bool cut) {
   key = paintKey;
   cols = sampled.cols;
   rows = sampled.rows;
-  const bool mask = (key >> 40) & 1;
-  const uint32_t level = (key >> 24) & 0xFFFF;
-  const uint32_t r = (key >> 16) & 255, g = (key >> 8) & 255, b = key & 255;
+  const TPaintKey paint = TPaintKey::Unpacked(key);
   pitch = (cols + 7) & ~7;
-  chooses = mask;
+  chooses = paint.mask;
   pixels.resize(size_t(rows) * pitch);
   inverse.resize(size_t(rows) * pitch);
-  const uint32_t* src = mask ? sampled.Straight().data() : sampled.premultiplied.data();
+  const uint32_t* src = paint.mask ? sampled.Straight().data() : sampled.premultiplied.data();
   for (int row = 0; row < rows; ++row) {
     uint32_t* out = &pixels[size_t(row) * pitch];
     uint8_t* through = &inverse[size_t(row) * pitch];
-    if (mask) {
-      TintMasked(src + size_t(row) * cols, size_t(cols), r, g, b, level, out, through);
+    if (paint.mask) {
+      kernels.tintMasked(src + size_t(row) * cols, size_t(cols), paint.r, paint.g, paint.b,
+                         paint.level, out, through);
     } else {
-      TintFaded(src + size_t(row) * cols, size_t(cols), r, g, b, level, out, through);
+      kernels.tintFaded(src + size_t(row) * cols, size_t(cols), paint.r, paint.g, paint.b,
+                        paint.level, out, through);
     }
     std::fill(out + cols, out + pitch, 0u);
     std::fill(through + cols, through + pitch, uint8_t{255});
@@ -149,14 +145,12 @@ const std::vector<uint32_t>& TSampledArt::Straight() {
   return straight;
 }
 
-TArtStore::TArtStore() : _frame(FrameArtSlots) {}
+TArtStore::TArtStore(TSimd simd)
+    : _frame(FrameArtSlots), _kernels(TPixelKernels::For(simd)), _resampler(simd) {}
 
 size_t TArtStore::THash::operator()(const TKey& k) const {
-  uint64_t h = (k.id * 2 + (k.filtered ? 1 : 0)) * 0x9E3779B97F4A7C15ull;
-  h ^= BitsOf(k.w) * 0xC2B2AE3D27D4EB4Full;
-  h ^= BitsOf(k.h) * 0x165667B19E3779F9ull;
-  h ^= BitsOf(k.phaseX) * 0xD6E8FEB86659FD93ull;
-  h ^= BitsOf(k.phaseY) * 0xFF51AFD7ED558CCDull;
+  const uint64_t h = SpreadFields({k.id * 2 + (k.filtered ? 1 : 0), BitsOf(k.w), BitsOf(k.h),
+                                   BitsOf(k.phaseX), BitsOf(k.phaseY)});
   return static_cast<size_t>(h ^ (h >> 29));
 }
 
@@ -204,7 +198,7 @@ const TPaintedArt* TArtStore::Kept(const TArt& art, const TDrawBox& box, float w
 const TPaintedArt& TArtStore::Unkept(const TArt& art, const TDrawBox& box, int64_t col0, int cols,
                                      int64_t row0, int rows, uint64_t paintKey) {
   _scratch.Fill(art, box, col0, cols, row0, rows, _resampler);
-  _scratchPainted.Make(_scratch, paintKey, false);
+  _scratchPainted.Make(_scratch, paintKey, _kernels, false);
   return _scratchPainted;
 }
 
@@ -221,7 +215,7 @@ const TPaintedArt& TArtStore::Painted(TSampledArt& sampled, uint64_t paintKey, b
     if (seenAt == seen.end()) {
       if (seen.size() >= MaxPaintsPerArt) seen.erase(seen.begin());
       seen.push_back(paintKey);
-      _scratchPainted.Make(sampled, paintKey, false);
+      _scratchPainted.Make(sampled, paintKey, _kernels, false);
       return _scratchPainted;
     }
     seen.erase(seenAt);
@@ -236,7 +230,7 @@ const TPaintedArt& TArtStore::Painted(TSampledArt& sampled, uint64_t paintKey, b
   TPaintedArt& into = reused != painted.end() ? *reused : painted.emplace_back();
   // Art kept for the frame only is not counted in the store.
   if (!inFrame) _bytes -= std::min(_bytes, into.Bytes());
-  into.Make(sampled, paintKey);
+  into.Make(sampled, paintKey, _kernels);
   if (!inFrame) _bytes += into.Bytes();
   return into;
 }

@@ -22,6 +22,38 @@
 
 struct TSampledArt;
 
+// What the store tells paints apart by, packed into one number: the mode,
+// the tint and how the alpha is applied (the mask's threshold, else the
+// alpha as a byte).
+struct TPaintKey {
+  bool mask = false;
+  uint32_t level = 0;
+  uint32_t r = 0, g = 0, b = 0;
+
+  // The paint's key; none when the paint draws nothing at all.
+  static bool Of(const TPaint& paint, uint64_t& key) {
+    const bool mask = paint.blend == TCanvas::MaskBlend;
+    const uint32_t level = mask ? MaskThreshold(paint.alpha) : AlphaByte(paint.alpha);
+    if (mask ? level > 255 : level == 0) return false;
+    key = TPaintKey{mask, level, uint32_t(ClampByte(paint.r)), uint32_t(ClampByte(paint.g)),
+                    uint32_t(ClampByte(paint.b))}
+              .Packed();
+    return true;
+  }
+  static TPaintKey Unpacked(uint64_t key) {
+    return {((key >> MaskShift) & 1) != 0, uint32_t(key >> LevelShift) & 0xFFFF,
+            uint32_t(key >> 16) & 255, uint32_t(key >> 8) & 255, uint32_t(key) & 255};
+  }
+  uint64_t Packed() const {
+    return uint64_t(mask) << MaskShift | uint64_t(level) << LevelShift | r << 16 | g << 8 | b;
+  }
+
+ private:
+  // The tint takes the lowest 24 bits, red highest.
+  static constexpr int LevelShift = 24;
+  static constexpr int MaskShift = 40;
+};
+
 // Sampled art as one paint puts it on the canvas: the pixels tinted and faded
 // once, and cut, row by row, into segments that are either copied whole
 // (opaque, and every pixel the mask draws) or blended over what is there.
@@ -29,7 +61,6 @@ struct TSampledArt;
 // segment, hold no colour and let all of the canvas through, which leaves
 // them as they were. Drawing is then little more than copying.
 struct TPaintedArt {
-  using TSegment = TSpan;
   uint64_t key = 0;
   int cols = 0, rows = 0;
   // Rows are padded to a multiple of eight pixels that draw nothing.
@@ -45,22 +76,10 @@ struct TPaintedArt {
     return pixels.size() * 5 + segments.size() * sizeof(TSegment) + rowStart.size() * sizeof(int);
   }
 
-  // What is kept apart: the mode, the tint and how the alpha is applied. No key
-  // when the paint draws nothing at all.
-  static bool KeyOf(const TPaint& paint, uint64_t& key) {
-    const uint64_t tint = (uint64_t(ClampByte(paint.r)) << 16) |
-                          (uint64_t(ClampByte(paint.g)) << 8) | ClampByte(paint.b);
-    const bool mask = paint.blend == TCanvas::MaskBlend;
-    const uint32_t level = mask ? MaskThreshold(paint.alpha) : AlphaByte(paint.alpha);
-    if (mask ? level > 255 : level == 0) return false;
-    key = (uint64_t(mask) << 40) | (uint64_t(level) << 24) | tint;
-    return true;
-  }
-
-  // Tints and fades the sampled art; cut, it is split into copied and
-  // blended segments, which pays off for art drawn again and again, else
-  // every row is blended whole.
-  void Make(TSampledArt& sampled, uint64_t paintKey, bool cut = true);
+  // Tints and fades the sampled art with the kernels' loops; cut, it is
+  // split into copied and blended segments, which pays off for art drawn
+  // again and again, else every row is blended whole.
+  void Make(TSampledArt& sampled, uint64_t paintKey, const TPixelKernels& kernels, bool cut = true);
 
  private:
   void Cut(const uint8_t* through);
@@ -92,7 +111,8 @@ struct TSampledArt {
 
 class TArtStore {
  public:
-  TArtStore();
+  // Painting and resampling with the loops of `simd`.
+  explicit TArtStore(TSimd simd);
 
   // The paint of the art for a draw of the whole box, which lies on the
   // canvas, kept or kept for the frame; none when the store keeps nothing
@@ -143,5 +163,6 @@ class TArtStore {
   // For draws that are clipped or too big to keep.
   TSampledArt _scratch;
   TPaintedArt _scratchPainted;
+  const TPixelKernels& _kernels;
   TResampler _resampler;
 };

@@ -7,14 +7,15 @@
 #include "PixelKernels.h"
 #include "Resampling.h"
 
-TCanvas::TCanvas(int width, int height)
+TCanvas::TCanvas(int width, int height, TSimd simd)
     : _width(std::max(width, 0)),
       _height(std::max(height, 0)),
       _pixels(size_t(_width) * _height, 0),
       _tileCols((_width + TileSize - 1) / TileSize),
       _tileRows((_height + TileSize - 1) / TileSize),
       _changed(size_t(_tileCols) * _tileRows, 0),
-      _store(std::make_unique<TArtStore>()) {
+      _kernels(&TPixelKernels::For(simd)),
+      _store(std::make_unique<TArtStore>(simd)) {
   ResetClip();
   // What a window shows before its first frame is not this canvas.
   ChangeAll();
@@ -116,7 +117,7 @@ void TCanvas::FillRect(float x, float y, float w, float h, const TPaint& paint) 
 void TCanvas::DrawArt(const TArt& art, float x, float y, float w, float h, const TPaint& paint) {
   if (!art.pixels || art.width <= 0 || art.height <= 0) return;
   uint64_t paintKey;
-  if (!TPaintedArt::KeyOf(paint, paintKey)) return;
+  if (!TPaintKey::Of(paint, paintKey)) return;
   TDrawBox box;
   if (!TDrawBox::Make(art, x, y, w, h, box)) return;
   const int64_t x0 = std::max<int64_t>(box.left, 0),
@@ -156,7 +157,6 @@ void TCanvas::DrawArt(const TArt& art, float x, float y, float w, float h, const
 void TCanvas::EndFrame() { _store->EndFrame(); }
 
 void TCanvas::Blit(const TPaintedArt& painted, int left, int top, const TRect& clip) {
-  static const TBlitRowsFunction blitRows = ChooseBlitRows();
   const TBlitRows job{painted.pixels.data(),
                       painted.inverse.data(),
                       painted.pitch,
@@ -170,7 +170,7 @@ void TCanvas::Blit(const TPaintedArt& painted, int left, int top, const TRect& c
                       clip.x + clip.w - left,
                       std::min(painted.pitch, _width - left),
                       painted.chooses};
-  blitRows(job);
+  _kernels->blitRows(job);
 }
 
 void TCanvas::SetClip(const std::vector<TRect>& clip) {

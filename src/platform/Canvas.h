@@ -26,8 +26,10 @@
 #include <vector>
 
 #include "Art.h"
+#include "Simd.h"
 
 struct TPaintedArt;
+struct TPixelKernels;
 class TArtStore;
 
 // How a draw lands on the canvas. Colour channels 0..255 tint art and fill
@@ -57,7 +59,9 @@ class TCanvas {
     bool operator==(const TRect&) const = default;
   };
 
-  TCanvas(int width, int height);
+  // Drawing with the pixel loops of `simd`: the widest the processor has,
+  // unless a test compares them.
+  TCanvas(int width, int height, TSimd simd = WidestSimd());
   ~TCanvas();
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;
@@ -117,5 +121,6 @@ class TCanvas {
   int _tileCols = 0, _tileRows = 0;
   std::vector<uint8_t> _changed;  // per tile, row by row
   int _changes = 0;
+  const TPixelKernels* _kernels;
   std::unique_ptr<TArtStore> _store;
 };

@@ -1,39 +1,25 @@
 #include "FrameRecorder.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "Hashing.h"
 
 namespace {
 
-uint64_t BitsOf(float f) {
-  uint32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return bits;
-}
+// Ids count up from 1 and never reach the top three bits.
+constexpr uint64_t UnnamedMark = uint64_t(1) << 63;
 
-uint64_t Scramble(uint64_t x) {
-  x ^= x >> 30;
-  x *= 0xBF58476D1CE4E5B9ull;
-  x ^= x >> 27;
-  x *= 0x94D049BB133111EBull;
-  return x ^ (x >> 31);
-}
-
-// A draw's box and paint, with what it draws, as one number. Each field is
-// spread by its own odd multiplier, and the sum scrambled once.
+// A draw's box and paint, with what it draws, as one number.
 uint64_t HashOf(uint64_t what, float x, float y, float w, float h, const TPaint& paint) {
-  uint64_t hash = what * 0x9E3779B97F4A7C15ull;
-  hash ^= (BitsOf(x) << 32 | BitsOf(y)) * 0xC2B2AE3D27D4EB4Full;
-  hash ^= (BitsOf(w) << 32 | BitsOf(h)) * 0x165667B19E3779F9ull;
-  hash ^= (uint64_t(uint32_t(paint.r)) << 32 | uint32_t(paint.g)) * 0xD6E8FEB86659FD93ull;
-  hash ^= (uint64_t(uint32_t(paint.b)) << 32 | BitsOf(paint.alpha)) * 0xFF51AFD7ED558CCDull;
-  hash ^= uint64_t(uint32_t(paint.blend)) * 0xC4CEB9FE1A85EC53ull;
-  return Scramble(hash);
+  return Scramble(SpreadFields({what, BitsOf(x) << 32 | BitsOf(y), BitsOf(w) << 32 | BitsOf(h),
+                                uint64_t(uint32_t(paint.r)) << 32 | uint32_t(paint.g),
+                                uint64_t(uint32_t(paint.b)) << 32 | BitsOf(paint.alpha),
+                                uint64_t(uint32_t(paint.blend))}));
 }
 
 // The next link of a tile's chain: depends on the order of the draws.
 inline uint64_t Chained(uint64_t chain, uint64_t draw) {
-  chain = (chain ^ draw) * 0x9E3779B97F4A7C15ull;
+  chain = (chain ^ draw) * Spreaders[0];
   return chain ^ (chain >> 32);
 }
 
@@ -80,11 +66,17 @@ void TFrameRecorder::DrawArt(const TArt& art, float x, float y, float w, float h
   draw.art = Hold(art);
   draw.x = x, draw.y = y, draw.w = w, draw.h = h;
   draw.paint = paint;
-  // Art without an id cannot be told from other art: its draw never matches.
-  const uint64_t id = art.id != 0 ? art.id : (uint64_t(1) << 63) | ++_unnamed;
+  // Art without an id cannot be told from other art: each of its draws
+  // takes a number of its own, marked apart from the ids after they are
+  // shifted into place (a mark shifted with them would drop off the top),
+  // so that its draw never matches.
+  const bool named = art.id != 0;
+  const uint64_t id = named ? art.id : ++_unnamed;
+  const uint64_t unnamed = named ? 0 : UnnamedMark;
   draw.sameColumns = art.sameColumns;
-  draw.hash = draw.sameColumns ? HashOf(4 ^ (id << 3) ^ (art.filtered ? 2 : 0), 0, y, 0, h, paint)
-                               : HashOf(3 ^ (id << 2) ^ (art.filtered ? 2 : 0), x, y, w, h, paint);
+  draw.hash = draw.sameColumns
+                  ? HashOf((4 ^ (id << 3) ^ (art.filtered ? 2 : 0)) | unnamed, 0, y, 0, h, paint)
+                  : HashOf((3 ^ (id << 2) ^ (art.filtered ? 2 : 0)) | unnamed, x, y, w, h, paint);
   Record(draw);
 }
 

@@ -65,9 +65,8 @@ class THeadlessPlatform : public IPlatform {
   int Presents() const { return _presents; }
   // The picture a window would show: each Present copies into it only the
   // parts of the canvas marked changed since the previous one, as the real
-  // window gets them. 0x00RRGGBB, row by row, PresentedWidth() a row.
+  // window gets them. 0x00RRGGBB, row by row, the canvas's width a row.
   const std::vector<uint32_t>& Presented() const { return _presented; }
-  int PresentedWidth() const { return _presentedWidth; }
   // Pixels copied by the last Present.
   int64_t LastPresentedPixels() const { return _lastPresentedPixels; }
   bool WindowOpen() const { return _windowOpen; }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Canvas.h"
+#include "Art.h"
 
 class TImageFont {
  public:

@@ -2,6 +2,8 @@
 
 #include <SDL_mouse.h>
 
+#include "VirtualKeys.h"
+
 namespace {
 
 struct TKeyCode {
@@ -9,20 +11,60 @@ struct TKeyCode {
   int virtualKey;
 };
 
+// SDL's named keys as Windows virtual-key codes; the codes the game reads by
+// name are VirtualKeys.h's.
 constexpr TKeyCode NamedKeys[] = {
-    {SDLK_BACKSPACE, 8},     {SDLK_TAB, 9},       {SDLK_RETURN, 13},    {SDLK_KP_ENTER, 13},
-    {SDLK_PAUSE, 19},        {SDLK_CAPSLOCK, 20}, {SDLK_ESCAPE, 27},    {SDLK_SPACE, 32},
-    {SDLK_PAGEUP, 33},       {SDLK_PAGEDOWN, 34}, {SDLK_END, 35},       {SDLK_HOME, 36},
-    {SDLK_LEFT, 37},         {SDLK_UP, 38},       {SDLK_RIGHT, 39},     {SDLK_DOWN, 40},
-    {SDLK_INSERT, 45},       {SDLK_DELETE, 46},   {SDLK_KP_0, 96},      {SDLK_KP_1, 97},
-    {SDLK_KP_2, 98},         {SDLK_KP_3, 99},     {SDLK_KP_4, 100},     {SDLK_KP_5, 101},
-    {SDLK_KP_6, 102},        {SDLK_KP_7, 103},    {SDLK_KP_8, 104},     {SDLK_KP_9, 105},
-    {SDLK_KP_MULTIPLY, 106}, {SDLK_KP_PLUS, 107}, {SDLK_KP_MINUS, 109}, {SDLK_KP_PERIOD, 110},
-    {SDLK_KP_DIVIDE, 111},   {SDLK_F1, 112},      {SDLK_F2, 113},       {SDLK_F3, 114},
-    {SDLK_F4, 115},          {SDLK_F5, 116},      {SDLK_F6, 117},       {SDLK_F7, 118},
-    {SDLK_F8, 119},          {SDLK_F9, 120},      {SDLK_F10, 121},      {SDLK_F11, 122},
-    {SDLK_F12, 123},         {SDLK_LSHIFT, 160},  {SDLK_RSHIFT, 161},   {SDLK_LCTRL, 162},
-    {SDLK_RCTRL, 163},       {SDLK_LALT, 164},    {SDLK_RALT, 165},
+    {SDLK_BACKSPACE, 8},
+    {SDLK_TAB, 9},
+    {SDLK_RETURN, 13},
+    {SDLK_KP_ENTER, 13},
+    {SDLK_PAUSE, 19},
+    {SDLK_CAPSLOCK, 20},
+    {SDLK_ESCAPE, KeyEscape},
+    {SDLK_SPACE, KeySpace},
+    {SDLK_PAGEUP, 33},
+    {SDLK_PAGEDOWN, 34},
+    {SDLK_END, 35},
+    {SDLK_HOME, 36},
+    {SDLK_LEFT, 37},
+    {SDLK_UP, 38},
+    {SDLK_RIGHT, 39},
+    {SDLK_DOWN, 40},
+    {SDLK_INSERT, 45},
+    {SDLK_DELETE, 46},
+    {SDLK_KP_0, 96},
+    {SDLK_KP_1, 97},
+    {SDLK_KP_2, 98},
+    {SDLK_KP_3, 99},
+    {SDLK_KP_4, 100},
+    {SDLK_KP_5, 101},
+    {SDLK_KP_6, 102},
+    {SDLK_KP_7, 103},
+    {SDLK_KP_8, 104},
+    {SDLK_KP_9, 105},
+    {SDLK_KP_MULTIPLY, 106},
+    {SDLK_KP_PLUS, 107},
+    {SDLK_KP_MINUS, 109},
+    {SDLK_KP_PERIOD, 110},
+    {SDLK_KP_DIVIDE, 111},
+    {SDLK_F1, 112},
+    {SDLK_F2, 113},
+    {SDLK_F3, 114},
+    {SDLK_F4, 115},
+    {SDLK_F5, 116},
+    {SDLK_F6, 117},
+    {SDLK_F7, 118},
+    {SDLK_F8, 119},
+    {SDLK_F9, 120},
+    {SDLK_F10, 121},
+    {SDLK_F11, 122},
+    {SDLK_F12, 123},
+    {SDLK_LSHIFT, KeyLeftShift},
+    {SDLK_RSHIFT, KeyRightShift},
+    {SDLK_LCTRL, 162},
+    {SDLK_RCTRL, 163},
+    {SDLK_LALT, 164},
+    {SDLK_RALT, 165},
 };
 
 int LetterOrDigit(SDL_Keycode sym) {
@@ -54,11 +96,11 @@ int VirtualKeyOf(const SDL_Keysym& key) {
 int MouseButtonOf(Uint8 sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT:
-      return 1;
+      return LeftButton;
     case SDL_BUTTON_RIGHT:
-      return 2;
+      return RightButton;
     case SDL_BUTTON_MIDDLE:
-      return 3;
+      return MiddleButton;
     default:
       return 0;
   }

@@ -6,6 +6,12 @@
 #include <immintrin.h>
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// AVX2 loops are compiled in beside the baseline ones, and run where the
+// processor has AVX2.
+#define VARNOTEL_AVX2 1
+#endif
+
 namespace {
 
 // The colour channels of a pixel multiplied by r, g, b (0..255 each); no alpha.
@@ -14,13 +20,12 @@ inline uint32_t Tint(uint32_t pixel, uint32_t r, uint32_t g, uint32_t b) {
          Div255(Channel(pixel, 0) * b);
 }
 
-}  // namespace
-
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void TintMasked(const uint32_t* __restrict src, size_t count, uint32_t r, uint32_t g, uint32_t b,
-                uint32_t level, uint32_t* __restrict out, uint8_t* __restrict through) {
+// The tint loops are plain loops that the compiler turns into vector code:
+// compiled once for the baseline processor and once for AVX2.
+[[gnu::always_inline]] inline void TintMaskedLoop(const uint32_t* __restrict src, size_t count,
+                                                  uint32_t r, uint32_t g, uint32_t b,
+                                                  uint32_t level, uint32_t* __restrict out,
+                                                  uint8_t* __restrict through) {
   for (size_t i = 0; i < count; ++i) {
     const bool drawn = (src[i] >> 24) >= level;
     out[i] = drawn ? Tint(src[i], r, g, b) : 0;
@@ -28,11 +33,10 @@ void TintMasked(const uint32_t* __restrict src, size_t count, uint32_t r, uint32
   }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void TintFaded(const uint32_t* __restrict src, size_t count, uint32_t r, uint32_t g, uint32_t b,
-               uint32_t level, uint32_t* __restrict out, uint8_t* __restrict through) {
+[[gnu::always_inline]] inline void TintFadedLoop(const uint32_t* __restrict src, size_t count,
+                                                 uint32_t r, uint32_t g, uint32_t b, uint32_t level,
+                                                 uint32_t* __restrict out,
+                                                 uint8_t* __restrict through) {
   const uint32_t kr = Div255(r * level), kg = Div255(g * level), kb = Div255(b * level);
   for (size_t i = 0; i < count; ++i) {
     const uint32_t t = 255 - Div255((src[i] >> 24) * level);
@@ -40,6 +44,36 @@ void TintFaded(const uint32_t* __restrict src, size_t count, uint32_t r, uint32_
     through[i] = static_cast<uint8_t>(t);
   }
 }
+
+void TintMaskedBaseline(const uint32_t* __restrict src, size_t count, uint32_t r, uint32_t g,
+                        uint32_t b, uint32_t level, uint32_t* __restrict out,
+                        uint8_t* __restrict through) {
+  TintMaskedLoop(src, count, r, g, b, level, out, through);
+}
+
+void TintFadedBaseline(const uint32_t* __restrict src, size_t count, uint32_t r, uint32_t g,
+                       uint32_t b, uint32_t level, uint32_t* __restrict out,
+                       uint8_t* __restrict through) {
+  TintFadedLoop(src, count, r, g, b, level, out, through);
+}
+
+#if defined(VARNOTEL_AVX2)
+__attribute__((target("avx2"))) void TintMaskedAvx2(const uint32_t* __restrict src, size_t count,
+                                                    uint32_t r, uint32_t g, uint32_t b,
+                                                    uint32_t level, uint32_t* __restrict out,
+                                                    uint8_t* __restrict through) {
+  TintMaskedLoop(src, count, r, g, b, level, out, through);
+}
+
+__attribute__((target("avx2"))) void TintFadedAvx2(const uint32_t* __restrict src, size_t count,
+                                                   uint32_t r, uint32_t g, uint32_t b,
+                                                   uint32_t level, uint32_t* __restrict out,
+                                                   uint8_t* __restrict through) {
+  TintFadedLoop(src, count, r, g, b, level, out, through);
+}
+#endif
+
+}  // namespace
 
 namespace {
 
@@ -60,27 +94,27 @@ inline void BlendPixels(uint32_t* __restrict dst, const uint32_t* __restrict src
   for (int c = 0; c < count; ++c) dst[c] = Over(src[c], dst[c], through[c]);
 }
 
-// Walks the rows and spans of the job that the clip lets through: spans
-// that copy are copied, and each that blends is handed to blend(dst, src,
-// through, begin, end, lastOfRow): the row's canvas pixels, painted pixels
-// and what shows through, the columns [begin, end) to blend, and whether
-// the span is its row's last and ends within the clip, so that past it, up
-// to noOpUntil, every pixel leaves the canvas as it is.
+// Walks the rows and segments of the job that the clip lets through:
+// segments that copy are copied, and each that blends is handed to
+// blend(dst, src, through, begin, end, lastOfRow): the row's canvas pixels,
+// painted pixels and what shows through, the columns [begin, end) to blend,
+// and whether the segment is its row's last and ends within the clip, so
+// that past it, up to noOpUntil, every pixel leaves the canvas as it is.
 template <class TBlend>
-[[gnu::always_inline]] inline void EachSpan(const TBlitRows& job, TBlend&& blend) {
+[[gnu::always_inline]] inline void EachSegment(const TBlitRows& job, TBlend&& blend) {
   for (int row = job.rowFrom; row < job.rowTo; ++row) {
     const size_t from = size_t(row) * job.srcPitch;
     uint32_t* dst = job.dst + size_t(row) * job.dstPitch;
     for (int k = job.rowStart[row]; k < job.rowStart[row + 1]; ++k) {
-      const int begin = std::max(job.spans[k].begin, job.colFrom);
-      const int end = std::min(job.spans[k].end, job.colTo);
+      const int begin = std::max(job.segments[k].begin, job.colFrom);
+      const int end = std::min(job.segments[k].end, job.colTo);
       if (begin >= end) continue;
       const uint32_t* src = job.src + from;
-      if (job.spans[k].copies) {
+      if (job.segments[k].copies) {
         std::memcpy(dst + begin, src + begin, size_t(end - begin) * 4);
         continue;
       }
-      const bool lastOfRow = k + 1 == job.rowStart[row + 1] && job.spans[k].end <= job.colTo;
+      const bool lastOfRow = k + 1 == job.rowStart[row + 1] && job.segments[k].end <= job.colTo;
       blend(dst, src, job.through + from, begin, end, lastOfRow);
     }
   }
@@ -109,21 +143,26 @@ inline void BlendFourSse2(uint32_t* dst, const uint32_t* src, const uint8_t* thr
 }
 #endif
 
-// Four pixels at a time with SSE2, which every x86-64 processor has; one at
-// a time without.
-void BlitRowsBaseline(const TBlitRows& job) {
-  EachSpan(job, [](uint32_t* dst, const uint32_t* src, const uint8_t* through, int begin, int end,
-                   bool) {
-    int c = begin;
+// One pixel at a time.
+void BlitRowsPlain(const TBlitRows& job) {
+  EachSegment(job,
+              [](uint32_t* dst, const uint32_t* src, const uint8_t* through, int begin, int end,
+                 bool) { BlendPixels(dst + begin, src + begin, through + begin, end - begin); });
+}
+
 #if defined(__SSE2__)
+// Four pixels at a time with SSE2, which every x86-64 processor has.
+void BlitRowsSse2(const TBlitRows& job) {
+  EachSegment(job, [](uint32_t* dst, const uint32_t* src, const uint8_t* through, int begin,
+                      int end, bool) {
+    int c = begin;
     for (; c + 4 <= end; c += 4) BlendFourSse2(dst + c, src + c, through + c);
-#endif
     BlendPixels(dst + c, src + c, through + c, end - c);
   });
 }
+#endif
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define VARNOTEL_AVX2_BLIT 1
+#if defined(VARNOTEL_AVX2)
 // The same eight pixels at a time, on processors that have AVX2. Within each
 // 128-bit half the bytes unpack to pixels 0, 1 (4, 5) and 2, 3 (6, 7), and
 // pack back in order.
@@ -148,7 +187,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BlendEightAvx2(__m
 }
 
 __attribute__((target("avx2"))) void BlitRowsAvx2(const TBlitRows& job) {
-  EachSpan(
+  EachSegment(
       job, [&job](uint32_t * dst, const uint32_t* src, const uint8_t* through, int begin, int end,
                   bool lastOfRow) __attribute__((target("avx2"))) {
         const int until = lastOfRow ? std::max(end, job.noOpUntil) : end;
@@ -182,9 +221,28 @@ __attribute__((target("avx2"))) void BlitRowsAvx2(const TBlitRows& job) {
 
 }  // namespace
 
-TBlitRowsFunction ChooseBlitRows() {
-#if defined(VARNOTEL_AVX2_BLIT)
-  if (__builtin_cpu_supports("avx2")) return BlitRowsAvx2;
+std::vector<TSimd> SimdAvailable() {
+  std::vector<TSimd> sets{TSimd::Plain};
+#if defined(__SSE2__)
+  sets.push_back(TSimd::Sse2);
 #endif
-  return BlitRowsBaseline;
+#if defined(VARNOTEL_AVX2)
+  if (__builtin_cpu_supports("avx2")) sets.push_back(TSimd::Avx2);
+#endif
+  return sets;
+}
+
+TSimd WidestSimd() { return SimdAvailable().back(); }
+
+const TPixelKernels& TPixelKernels::For([[maybe_unused]] TSimd simd) {
+  static constexpr TPixelKernels plain{TintMaskedBaseline, TintFadedBaseline, BlitRowsPlain};
+#if defined(__SSE2__)
+  static constexpr TPixelKernels sse2{TintMaskedBaseline, TintFadedBaseline, BlitRowsSse2};
+  if (simd == TSimd::Sse2) return sse2;
+#endif
+#if defined(VARNOTEL_AVX2)
+  static constexpr TPixelKernels avx2{TintMaskedAvx2, TintFadedAvx2, BlitRowsAvx2};
+  if (simd == TSimd::Avx2) return avx2;
+#endif
+  return plain;
 }

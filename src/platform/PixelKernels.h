@@ -3,14 +3,15 @@
 // The pixel arithmetic of drawing: how a paint's tint and alpha become
 // levels, tinting and fading art once for a paint, and putting painted rows
 // on the canvas, copied or blended source over. The row loops blend one
-// pixel at a time, four with SSE2 or eight with AVX2, the widest the
-// processor has, chosen once; every one of them gives the same pixels to
-// the bit.
+// pixel at a time, four with SSE2 or eight with AVX2: a set of loops for
+// each instruction set (Simd.h).
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+
+#include "Simd.h"
 
 // round(x / 255) for 0 <= x <= 65152.
 inline uint32_t Div255(uint32_t x) {
@@ -41,15 +42,11 @@ inline uint32_t AlphaByte(float alpha) {
   return static_cast<uint32_t>(std::lround(alpha * 255.0f));
 }
 
-// Tints straight colours for the mask: drawn opaque where the alpha reaches
-// the level, else not at all (no colour, all of the canvas through).
-void TintMasked(const uint32_t* __restrict src, size_t count, uint32_t r, uint32_t g, uint32_t b,
-                uint32_t level, uint32_t* __restrict out, uint8_t* __restrict through);
-
-// Tints and fades premultiplied colours for blending. Faded alpha and colour
-// round alike, so colour + what shows through never passes 255.
-void TintFaded(const uint32_t* __restrict src, size_t count, uint32_t r, uint32_t g, uint32_t b,
-               uint32_t level, uint32_t* __restrict out, uint8_t* __restrict through);
+// Tints `count` colours of a row of art by r, g, b at the level, into the
+// painted colours and what they let through of the canvas (255 - alpha).
+using TTintFunction = void (*)(const uint32_t* __restrict src, size_t count, uint32_t r, uint32_t g,
+                               uint32_t b, uint32_t level, uint32_t* __restrict out,
+                               uint8_t* __restrict through);
 
 // 255 / a in 16.16 fixed point, for taking premultiplied colours back to straight ones.
 struct TReciprocals {
@@ -70,9 +67,9 @@ inline uint32_t Unmultiply(uint32_t premultiplied) {
 }
 
 // Painted art's rows as the canvas hands them to the pixel loops: per row,
-// spans to copy or blend, limited to the columns [colFrom, colTo) and the
+// segments to copy or blend, limited to the columns [colFrom, colTo) and the
 // rows [rowFrom, rowTo) that the clip lets through.
-struct TSpan {
+struct TSegment {
   int begin, end;
   bool copies;
 };
@@ -81,7 +78,7 @@ struct TBlitRows {
   const uint32_t* src;
   const uint8_t* through;
   int srcPitch;
-  const TSpan* spans;
+  const TSegment* segments;
   const int* rowStart;
   uint32_t* dst;  // the canvas pixel under the art's top-left texel
   int dstPitch;
@@ -97,5 +94,16 @@ struct TBlitRows {
 
 using TBlitRowsFunction = void (*)(const TBlitRows&);
 
-// The row loop for this processor.
-TBlitRowsFunction ChooseBlitRows();
+// The loops that paint art and put it on the canvas, for one instruction set.
+struct TPixelKernels {
+  // Straight colours for the mask: drawn opaque where the alpha reaches the
+  // level, else not at all (no colour, all of the canvas through).
+  TTintFunction tintMasked;
+  // Premultiplied colours for blending, faded to the level. Faded alpha and
+  // colour round alike, so colour + what shows through never passes 255.
+  TTintFunction tintFaded;
+  TBlitRowsFunction blitRows;
+
+  // The set's loops, which the processor must run (SimdAvailable).
+  static const TPixelKernels& For(TSimd simd);
+};

@@ -41,11 +41,27 @@ namespace {
 // / 256, rounded down, channel by channel: first across, then down. A mixed
 // colour never exceeds its alpha.
 //
-// One art row mixed across to the destination columns: per column, its two
-// texels weighed by the column's weight.
-void MixAcrossFrom(int c, const uint32_t* texels, const TAxis& xs, int cols, uint16_t* mixed) {
+// One art row mixed across to the destination columns from column c on:
+// per column, its two texels weighed by the column's weight.
+inline void MixAcrossPlainFrom(int c, const uint32_t* texels, const TAxis& xs, int cols,
+                               uint16_t* mixed) {
+  for (; c < cols; ++c) {
+    const uint32_t a = texels[xs.first[c]], b = texels[xs.second[c]], w = xs.weight[c];
+    for (int k = 0; k < 4; ++k) {
+      const uint32_t ak = (a >> (8 * k)) & 255u, bk = (b >> (8 * k)) & 255u;
+      mixed[4 * c + k] = static_cast<uint16_t>((ak * (256 - w) + bk * w + 128) >> 8);
+    }
+  }
+}
+
+void MixAcrossPlain(const uint32_t* texels, const TAxis& xs, int cols, uint16_t* mixed) {
+  MixAcrossPlainFrom(0, texels, xs, cols, mixed);
+}
+
 #if defined(__SSE2__)
-  // Two columns at a time, a 16-bit lane per channel; no sum passes 65408.
+// Two columns at a time, a 16-bit lane per channel; no sum passes 65408.
+inline void MixAcrossSse2From(int c, const uint32_t* texels, const TAxis& xs, int cols,
+                              uint16_t* mixed) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i half = _mm_set1_epi16(128);
   const __m128i full = _mm_set1_epi16(256);
@@ -60,18 +76,16 @@ void MixAcrossFrom(int c, const uint32_t* texels, const TAxis& xs, int cols, uin
         _mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(full, w)), _mm_mullo_epi16(b, w)), half);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(mixed + 4 * c), _mm_srli_epi16(sum, 8));
   }
-#endif
-  for (; c < cols; ++c) {
-    const uint32_t a = texels[xs.first[c]], b = texels[xs.second[c]], w = xs.weight[c];
-    for (int k = 0; k < 4; ++k) {
-      const uint32_t ak = (a >> (8 * k)) & 255u, bk = (b >> (8 * k)) & 255u;
-      mixed[4 * c + k] = static_cast<uint16_t>((ak * (256 - w) + bk * w + 128) >> 8);
-    }
-  }
+  MixAcrossPlainFrom(c, texels, xs, cols, mixed);
 }
 
+void MixAcrossSse2(const uint32_t* texels, const TAxis& xs, int cols, uint16_t* mixed) {
+  MixAcrossSse2From(0, texels, xs, cols, mixed);
+}
+#endif
+
 #if defined(__x86_64__) && defined(__GNUC__)
-#define VARNOTEL_AVX2_MIX 1
+#define VARNOTEL_AVX2 1
 // Four columns at a time on processors with AVX2, their texels gathered by
 // index; weights are below 256, a byte each.
 __attribute__((target("avx2"))) void MixAcrossAvx2(const uint32_t* texels, const TAxis& xs,
@@ -101,27 +115,15 @@ __attribute__((target("avx2"))) void MixAcrossAvx2(const uint32_t* texels, const
                          half);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(mixed + 4 * c), _mm256_srli_epi16(sum, 8));
   }
-  MixAcrossFrom(c, texels, xs, cols, mixed);
+  MixAcrossSse2From(c, texels, xs, cols, mixed);
 }
 #endif
 
-void MixAcross(const uint32_t* texels, const TAxis& xs, int cols, uint16_t* mixed) {
-#if defined(VARNOTEL_AVX2_MIX)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) {
-    MixAcrossAvx2(texels, xs, cols, mixed);
-    return;
-  }
-#endif
-  MixAcrossFrom(0, texels, xs, cols, mixed);
-}
-
-// Two rows mixed across, weighed down into destination pixels. Plain loops
-// over the channels, which the compiler turns into vector code.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void MixDown(const uint16_t* upper, const uint16_t* lower, uint32_t w, int cols, uint32_t* out) {
+// Two rows mixed across, weighed down into destination pixels. A plain loop
+// over the channels, which the compiler turns into vector code: compiled
+// once for the baseline processor and once for AVX2.
+[[gnu::always_inline]] inline void MixDownLoop(const uint16_t* upper, const uint16_t* lower,
+                                               uint32_t w, int cols, uint32_t* out) {
   if (w == 0 || upper == lower) {
     for (int c = 0; c < cols; ++c) {
       const uint16_t* p = upper + 4 * c;
@@ -140,7 +142,29 @@ void MixDown(const uint16_t* upper, const uint16_t* lower, uint32_t w, int cols,
   }
 }
 
+void MixDownBaseline(const uint16_t* upper, const uint16_t* lower, uint32_t w, int cols,
+                     uint32_t* out) {
+  MixDownLoop(upper, lower, w, cols, out);
+}
+
+#if defined(VARNOTEL_AVX2)
+__attribute__((target("avx2"))) void MixDownAvx2(const uint16_t* upper, const uint16_t* lower,
+                                                 uint32_t w, int cols, uint32_t* out) {
+  MixDownLoop(upper, lower, w, cols, out);
+}
+#endif
+
 }  // namespace
+
+TResampler::TResampler([[maybe_unused]] TSimd simd)
+    : _mixAcross(MixAcrossPlain), _mixDown(MixDownBaseline) {
+#if defined(__SSE2__)
+  if (simd != TSimd::Plain) _mixAcross = MixAcrossSse2;
+#endif
+#if defined(VARNOTEL_AVX2)
+  if (simd == TSimd::Avx2) _mixAcross = MixAcrossAvx2, _mixDown = MixDownAvx2;
+#endif
+}
 
 void TResampler::Resample(const TArt& art, const TDrawBox& box, int64_t col0, int cols,
                           int64_t row0, int rows, uint32_t* out) {
@@ -157,12 +181,12 @@ void TResampler::Resample(const TArt& art, const TDrawBox& box, int64_t col0, in
     uint16_t* mixed = &_across[size_t(artRow - low) * cols * 4];
     if (!_made[artRow - low]) {
       _made[artRow - low] = 1;
-      MixAcross(art.pixels.get() + size_t(artRow) * art.width, _xs, cols, mixed);
+      _mixAcross(art.pixels.get() + size_t(artRow) * art.width, _xs, cols, mixed);
     }
     return mixed;
   };
   for (int r = 0; r < rows; ++r) {
-    MixDown(across(_ys.first[r]), across(_ys.second[r]), _ys.weight[r], cols,
-            out + size_t(r) * cols);
+    _mixDown(across(_ys.first[r]), across(_ys.second[r]), _ys.weight[r], cols,
+             out + size_t(r) * cols);
   }
 }

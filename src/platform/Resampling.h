@@ -5,13 +5,15 @@
 // mapped back into the art. Bilinear sampling is done in two passes: each
 // art row a destination row needs is mixed across once (two columns at a
 // time with SSE2, four with AVX2), then two of those rows are mixed down
-// into every destination row.
+// into every destination row. Each pass has its loops for each instruction
+// set (TSimd), and a resampler runs those of one.
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "Art.h"
+#include "Simd.h"
 
 // Boxes reaching further than this draw nothing: they could only come from a
 // broken caller, and keeping coordinates this small keeps every conversion defined.
@@ -59,12 +61,20 @@ struct TAxis {
 // and the art rows mixed across) so that it allocates nothing.
 class TResampler {
  public:
+  explicit TResampler(TSimd simd);
+
   // Rows [row0, row0 + rows) by columns [col0, col0 + cols) of the box,
   // premultiplied, into `out`, cols pixels a row.
   void Resample(const TArt& art, const TDrawBox& box, int64_t col0, int cols, int64_t row0,
                 int rows, uint32_t* out);
 
  private:
+  using TMixAcross = void (*)(const uint32_t* texels, const TAxis& xs, int cols, uint16_t* mixed);
+  using TMixDown = void (*)(const uint16_t* upper, const uint16_t* lower, uint32_t w, int cols,
+                            uint32_t* out);
+
+  TMixAcross _mixAcross;
+  TMixDown _mixDown;
   TAxis _xs, _ys;
   std::vector<uint16_t> _across;  // four channels a pixel, blue first
   std::vector<uint8_t> _made;

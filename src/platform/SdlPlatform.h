@@ -52,11 +52,10 @@ class TSdlPlatform : public IPlatform {
   std::shared_ptr<TSound> LoadSound(const std::string& path, int flags) override;
   void Notify(const std::string& caption, const std::string& text, int kind) override;
 
-  // Feeds one event into the input state; PumpEvents calls it for every event.
-  void HandleEvent(const SDL_Event& event);
-
  private:
   TSdlPlatform();
+  // Feeds one event into the input state; PumpEvents calls it for every event.
+  void HandleEvent(const SDL_Event& event);
   static std::vector<TCanvas::TRect> RectsToSend(const TCanvas& canvas, int width, int height,
                                                  bool whole);
   // The window comes on screen with the first frame sent to it.

@@ -40,7 +40,8 @@ constexpr std::array<TTint, 6> PipTints{{{255, 255, 255},
 void SetTint(const TTint& tint) { SetColor(tint.r, tint.g, tint.b); }
 
 int BackgroundFrame(int angle) {
-  return angle == Rotation::SingleTile ? TDominoView::NoAngleFrame : angle + 7;
+  return angle == Rotation::SingleTile ? TDominoView::NoAngleFrame
+                                       : TDominoView::FirstAngleFrame + angle;
 }
 }  // namespace
 

@@ -22,6 +22,9 @@ extern std::shared_ptr<TImage> PipImage;
 class TDominoView {
  public:
   static constexpr int NoAngleFrame = 6;
+  // The background of a half whose partner lies toward angle a is frame
+  // FirstAngleFrame + a.
+  static constexpr int FirstAngleFrame = NoAngleFrame + 1;
 
   // Loads the strip if no earlier view has.
   TDominoView();

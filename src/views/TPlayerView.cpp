@@ -131,6 +131,9 @@ void TPlayerView::DrawPreviews() const {
   int r = 0, g = 0, b = 0;
   GetClsColor(r, g, b);
   SetColor(r - 20, g - 20, b - 20);
-  const int panelTop = PreviewTop + DominoHeight * (n - 1) + BoardGeometry::CellSize + 15;
-  DrawRect(630.0f, static_cast<float>(panelTop), 108.0f, 177.0f);
+  // A preview's second half stands above its first: slot n begins a cell
+  // above where its first half would be.
+  const int panelTop = PreviewTop + DominoHeight * n - BoardGeometry::CellSize;
+  DrawRect(static_cast<float>(PanelLeft), static_cast<float>(panelTop),
+           static_cast<float>(PanelWidth), static_cast<float>(PanelHeight));
 }

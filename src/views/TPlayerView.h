@@ -25,6 +25,12 @@ class TPlayerView {
   static constexpr int DominoHeight = 123;
   static constexpr int PreviewLeft = 650;
   static constexpr int PreviewTop = 74;
+  // The panel that hides the slot below the last preview: from 20 pixels
+  // left of the column, its top where the upper half of that slot begins,
+  // this large before the tile scale.
+  static constexpr int PanelLeft = PreviewLeft - 20;
+  static constexpr int PanelWidth = 108;
+  static constexpr int PanelHeight = 177;
 
   // Fade of the piece in hand: 0.4 when a piece leaves the hand, then 0.1 more
   // per tick with a piece in hand, up to 1.

@@ -13,54 +13,10 @@
 
 #include "BoardPicture.h"
 #include "HeadlessPlatform.h"
-#include "Sounds.h"
+#include "SoundLog.h"
 #include "TDomino.h"
 #include "TGrid.h"
 #include "TPlayer.h"
-
-class TLoggedSound : public TSound {
- public:
-  TLoggedSound(std::string name, std::vector<std::string>& log)
-      : _name(std::move(name)), _log(log) {}
-  int Play(int) override {
-    _log.push_back(_name);
-    return 0;
-  }
-  const std::string& Path() const override { return _name; }
-
- private:
-  std::string _name;
-  std::vector<std::string>& _log;
-};
-
-// Puts logged sounds into the eight globals for its lifetime.
-class TSoundLog {
- public:
-  TSoundLog() {
-    Swap(SoundPlace, "place");
-    Swap(SoundBlip, "blip");
-    Swap(SoundMatch1, "match1");
-    Swap(SoundMatch2, "match2");
-    Swap(SoundNoWay, "noway");
-    Swap(SoundVirus, "virus");
-    Swap(SoundAllClear, "allclear");
-    Swap(SoundSpill, "spill");
-  }
-  ~TSoundLog() {
-    for (auto& [global, previous] : _saved) *global = previous;
-  }
-  TSoundLog(const TSoundLog&) = delete;
-  TSoundLog& operator=(const TSoundLog&) = delete;
-
-  std::vector<std::string> plays;
-
- private:
-  void Swap(std::shared_ptr<TSound>& global, const char* name) {
-    _saved.push_back({&global, global});
-    global = std::make_shared<TLoggedSound>(name, plays);
-  }
-  std::vector<std::pair<std::shared_ptr<TSound>*, std::shared_ptr<TSound>>> _saved;
-};
 
 inline TDomino Piece(int first, int second, int angle, int firstColor = 0, int secondColor = 1) {
   TDomino d;
@@ -91,7 +47,7 @@ class BoardTest : public ::testing::Test {
   }
 
   // One tick in the game's order. A piece comes into the hand as soon as the
-  // board is ready; it leaves only through DropInHand or by time-out.
+  // board is ready; it leaves only through TickWithDrop or by time-out.
   void Tick() {
     player->Update();
     grid.Update();

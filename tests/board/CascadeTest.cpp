@@ -43,9 +43,7 @@ class CascadeTest : public BoardTest {
   void HandOver() {
     while (!player->active) Tick();
   }
-  int Plays(const std::string& name) const {
-    return static_cast<int>(std::count(sounds.plays.begin(), sounds.plays.end(), name));
-  }
+  int Plays(const std::string& name) const { return sounds.Count(name); }
   int InfectedCells() const {
     int n = 0;
     for (auto& column : grid._colors)

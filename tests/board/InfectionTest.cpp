@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "BoardFixture.h"
 #include "ScriptedRandom.h"
 
@@ -16,9 +14,7 @@ const TScriptedRandom::TDraw Direction{0, 3};
 class InfectionTest : public BoardTest {
  protected:
   int Colour(int x, int y) const { return grid._colors[x][y]; }
-  int VirusPlays() const {
-    return static_cast<int>(std::count(sounds.plays.begin(), sounds.plays.end(), "virus"));
-  }
+  int VirusPlays() const { return sounds.Count("virus"); }
   // Every match pass clears the marks first; an empty one does nothing else.
   void ClearMarksAsAMatchPassWould() { grid.CheckMatches(); }
 

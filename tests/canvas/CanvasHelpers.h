@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "Canvas.h"
+#include "Simd.h"
 
 inline uint32_t Rgb(int r, int g, int b) {
   return (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
@@ -61,4 +63,20 @@ inline std::vector<uint32_t> Row(const TCanvas& canvas, int y, int x0, int x1) {
   std::vector<uint32_t> row;
   for (int x = x0; x < x1; ++x) row.push_back(canvas.PixelAt(x, y));
   return row;
+}
+
+inline const char* SimdName(TSimd simd) {
+  constexpr const char* names[] = {"Plain", "Sse2", "Avx2"};
+  return names[static_cast<int>(simd)];
+}
+
+// Tests of exact pixels run once for each instruction set the processor
+// has, on canvases that draw with that set's loops (TCanvas(w, h, GetParam())),
+// each suite instantiated over SimdAvailable() named by SimdTestName.
+class TEachSimd : public ::testing::TestWithParam<TSimd> {};
+
+inline void PrintTo(TSimd simd, std::ostream* out) { *out << SimdName(simd); }
+
+inline std::string SimdTestName(const ::testing::TestParamInfo<TSimd>& info) {
+  return SimdName(info.param);
 }

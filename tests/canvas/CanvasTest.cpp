@@ -96,11 +96,15 @@ TEST(CanvasRect, FillsWithExactlyTheColourUnderAlphaAndBlend) {
   }
 }
 
-TEST(CanvasArt, AtScaleOneCopiesTheArtPixelForPixel) {
+// Art is drawn through the pixel loops: every case with each set of them.
+class CanvasArt : public TEachSimd {};
+INSTANTIATE_TEST_SUITE_P(EachSimd, CanvasArt, ::testing::ValuesIn(SimdAvailable()), SimdTestName);
+
+TEST_P(CanvasArt, AtScaleOneCopiesTheArtPixelForPixel) {
   const TTestArt art(3, 2,
                      {0xFF0000FF, 0x00FF00FF, 0x0000FFFF,  //
                       0x102030FF, 0x80808080, 0x00000000});
-  TCanvas canvas(10, 10);
+  TCanvas canvas(10, 10, GetParam());
   canvas.DrawArt(art.art, 4, 5, 3, 2, Paint(255, 255, 255));
   EXPECT_EQ(Row(canvas, 5, 3, 8), (std::vector<uint32_t>{0, 0xFF0000, 0x00FF00, 0x0000FF, 0}));
   EXPECT_EQ(Row(canvas, 6, 3, 8), (std::vector<uint32_t>{0, 0x102030, 0x404040, 0, 0}));
@@ -108,7 +112,7 @@ TEST(CanvasArt, AtScaleOneCopiesTheArtPixelForPixel) {
   EXPECT_EQ(Changed(canvas, 0).y1, 6);
 }
 
-TEST(CanvasArt, ColourMultipliesTheArtAndAlphaFadesIt) {
+TEST_P(CanvasArt, ColourMultipliesTheArtAndAlphaFadesIt) {
   struct Case {
     uint32_t art;
     TPaint paint;
@@ -126,14 +130,14 @@ TEST(CanvasArt, ColourMultipliesTheArtAndAlphaFadesIt) {
   };
   for (const Case& c : cases) {
     const TTestArt art(1, 1, {c.art});
-    TCanvas canvas(4, 4);
+    TCanvas canvas(4, 4, GetParam());
     canvas.Clear(background);
     canvas.DrawArt(art.art, 1, 1, 1, 1, c.paint);
     EXPECT_TRUE(Near(canvas.PixelAt(1, 1), c.expected, 1)) << c.what;
   }
 }
 
-TEST(CanvasArt, MaskDrawsOpaqueWhereAlphaReachesOneHalfWhileBlendMixes) {
+TEST_P(CanvasArt, MaskDrawsOpaqueWhereAlphaReachesOneHalfWhileBlendMixes) {
   struct Case {
     int artAlpha;
     float alpha;
@@ -157,14 +161,14 @@ TEST(CanvasArt, MaskDrawsOpaqueWhereAlphaReachesOneHalfWhileBlendMixes) {
   };
   for (const Case& c : cases) {
     const TTestArt art(1, 1, {0xC8643200u | uint32_t(c.artAlpha)});
-    TCanvas canvas(3, 3);
+    TCanvas canvas(3, 3, GetParam());
     canvas.Clear(background);
     canvas.DrawArt(art.art, 1, 1, 1, 1, Paint(255, 255, 255, c.alpha, c.blend));
     EXPECT_TRUE(Near(canvas.PixelAt(1, 1), c.expected, 1)) << c.what;
   }
 }
 
-TEST(CanvasArt, SamplesAtPixelCentresClampedToTheEdge) {
+TEST_P(CanvasArt, SamplesAtPixelCentresClampedToTheEdge) {
   struct Case {
     bool filtered;
     float x, w;
@@ -179,7 +183,7 @@ TEST(CanvasArt, SamplesAtPixelCentresClampedToTheEdge) {
   };
   for (const Case& c : cases) {
     TTestArt art(2, 1, {0x000000FF, 0xFFFFFFFF}, c.filtered);
-    TCanvas canvas(5, 1);
+    TCanvas canvas(5, 1, GetParam());
     canvas.Clear(Rgb(0, 0, 77));
     canvas.DrawArt(art.art, c.x, 0, c.w, 1, Paint(255, 255, 255));
     for (size_t i = 0; i < c.red.size(); ++i) {
@@ -192,17 +196,17 @@ TEST(CanvasArt, SamplesAtPixelCentresClampedToTheEdge) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) alternating.push_back(y % 2 == 0 ? 0x000000FF : 0xFFFFFFFF);
   const TTestArt rows(4, 4, alternating);
-  TCanvas canvas(2, 2);
+  TCanvas canvas(2, 2, GetParam());
   canvas.DrawArt(rows.art, 0, 0, 2, 2, Paint(255, 255, 255));
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 2; ++x) EXPECT_TRUE(Near(canvas.PixelAt(x, y), Rgb(128, 128, 128), 1));
 }
 
-TEST(CanvasArt, FilteredEdgesKeepTheArtsColourAgainstTransparentTexels) {
+TEST_P(CanvasArt, FilteredEdgesKeepTheArtsColourAgainstTransparentTexels) {
   // Red beside a fully transparent (black) texel: mixing must not darken the red.
   const TTestArt art(2, 1, {0xFF0000FF, 0x00000000});
   const uint32_t background = Rgb(0, 255, 0);
-  TCanvas blended(4, 1), masked(4, 1);
+  TCanvas blended(4, 1, GetParam()), masked(4, 1, GetParam());
   blended.Clear(background);
   masked.Clear(background);
   blended.DrawArt(art.art, 0, 0, 4, 1, Paint(255, 255, 255));
@@ -214,7 +218,7 @@ TEST(CanvasArt, FilteredEdgesKeepTheArtsColourAgainstTransparentTexels) {
   EXPECT_EQ(masked.PixelAt(2, 0), background) << "alpha 0.25";
 }
 
-TEST(CanvasArt, ClippedDrawMatchesTheSameDrawWhollyOnACanvas) {
+TEST_P(CanvasArt, ClippedDrawMatchesTheSameDrawWhollyOnACanvas) {
   std::vector<uint32_t> texels;
   for (int i = 0; i < 5 * 4; ++i)
     texels.push_back((uint32_t(i * 37 % 256) << 24) | (uint32_t(i * 91 % 256) << 16) |
@@ -228,7 +232,7 @@ TEST(CanvasArt, ClippedDrawMatchesTheSameDrawWhollyOnACanvas) {
   for (const Case& c :
        {Case{-3.3f, -2.7f, TCanvas::AlphaBlend}, Case{35.6f, 27.2f, TCanvas::AlphaBlend},
         Case{-3.3f, 27.2f, TCanvas::MaskBlend}, Case{35.6f, -2.7f, TCanvas::MaskBlend}}) {
-    TCanvas clipped(40, 30), whole(100, 100);
+    TCanvas clipped(40, 30, GetParam()), whole(100, 100, GetParam());
     clipped.Clear(background);
     whole.Clear(background);
     const TPaint paint = Paint(230, 180, 255, 0.9f, c.blend);
@@ -244,10 +248,10 @@ TEST(CanvasArt, ClippedDrawMatchesTheSameDrawWhollyOnACanvas) {
   }
 }
 
-TEST(CanvasArt, RedrawingGivesTheSamePixelsAndArtsAreNotConfused) {
+TEST_P(CanvasArt, RedrawingGivesTheSamePixelsAndArtsAreNotConfused) {
   const TTestArt red(3, 3, std::vector<uint32_t>(9, 0xFF0000FF));
   const TTestArt blue(3, 3, std::vector<uint32_t>(9, 0x0000FFFF));
-  TCanvas canvas(20, 20);
+  TCanvas canvas(20, 20, GetParam());
   canvas.DrawArt(red.art, 0, 0, 7.5f, 7.5f, Paint(255, 255, 255));
   canvas.DrawArt(blue.art, 10, 0, 7.5f, 7.5f, Paint(255, 255, 255));
   canvas.DrawArt(red.art, 0, 10, 7.5f, 7.5f, Paint(255, 255, 255));
@@ -255,7 +259,7 @@ TEST(CanvasArt, RedrawingGivesTheSamePixelsAndArtsAreNotConfused) {
   EXPECT_EQ(canvas.PixelAt(13, 3), Rgb(0, 0, 255));
   EXPECT_EQ(Row(canvas, 12, 0, 10), Row(canvas, 2, 0, 10));
   // The same art at another phase is sampled afresh.
-  TCanvas shifted(20, 20), fresh(20, 20);
+  TCanvas shifted(20, 20, GetParam()), fresh(20, 20, GetParam());
   shifted.DrawArt(red.art, 0, 0, 7.5f, 7.5f, Paint(255, 255, 255));
   shifted.DrawArt(red.art, 0.25f, 10, 7.5f, 7.5f, Paint(255, 255, 255));
   fresh.DrawArt(red.art, 0.25f, 10, 7.5f, 7.5f, Paint(255, 255, 255));

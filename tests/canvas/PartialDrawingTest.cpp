@@ -77,13 +77,22 @@ uint32_t Over(uint32_t premultiplied, uint32_t below) {
 
 }  // namespace
 
-TEST(CanvasBlend, EveryRunLengthAndPlaceBlendsExactly) {
+// The blending loops, the art kept between draws and the clip, with each
+// set of pixel loops the processor runs.
+class CanvasBlend : public TEachSimd {};
+class CanvasCache : public TEachSimd {};
+class CanvasClip : public TEachSimd {};
+INSTANTIATE_TEST_SUITE_P(EachSimd, CanvasBlend, ::testing::ValuesIn(SimdAvailable()), SimdTestName);
+INSTANTIATE_TEST_SUITE_P(EachSimd, CanvasCache, ::testing::ValuesIn(SimdAvailable()), SimdTestName);
+INSTANTIATE_TEST_SUITE_P(EachSimd, CanvasClip, ::testing::ValuesIn(SimdAvailable()), SimdTestName);
+
+TEST_P(CanvasBlend, EveryRunLengthAndPlaceBlendsExactly) {
   // Widths around the loops' strides, drawn inside the canvas and against
   // its right edge, where no loop may run past the row.
   for (int width = 1; width <= 41; ++width) {
     for (const bool atEdge : {false, true}) {
       const TRamp ramp(width, 3);
-      TCanvas canvas(64, 6);
+      TCanvas canvas(64, 6, GetParam());
       PaintBackground(canvas);
       const std::vector<uint32_t> before = Pixels(canvas);
       const int left = atEdge ? 64 - width : 5;
@@ -104,13 +113,13 @@ TEST(CanvasBlend, EveryRunLengthAndPlaceBlendsExactly) {
   }
 }
 
-TEST(CanvasCache, ArtDrawnAgainAndAgainLooksTheSame) {
+TEST_P(CanvasCache, ArtDrawnAgainAndAgainLooksTheSame) {
   // The first draw of art at a size and place is resampled for the draw, the
   // second is kept, later ones reuse what was kept; paints likewise.
   const TRamp ramp(64, 64);
   for (const TPaint& paint : {Paint(200, 150, 90), Paint(255, 255, 255, 0.6f),
                               Paint(120, 90, 40, 1.0f, TCanvas::MaskBlend)}) {
-    TCanvas canvas(120, 100);
+    TCanvas canvas(120, 100, GetParam());
     std::vector<std::vector<uint32_t>> drawn;
     for (int time = 0; time < 4; ++time) {
       PaintBackground(canvas);
@@ -121,9 +130,9 @@ TEST(CanvasCache, ArtDrawnAgainAndAgainLooksTheSame) {
   }
 }
 
-TEST(CanvasClip, DrawsOnlyInsideItsRectanglesAndThereAsWithoutAClip) {
+TEST_P(CanvasClip, DrawsOnlyInsideItsRectanglesAndThereAsWithoutAClip) {
   const TRamp ramp(64, 64);
-  TCanvas whole(120, 100), clipped(120, 100);
+  TCanvas whole(120, 100, GetParam()), clipped(120, 100, GetParam());
   for (TCanvas* canvas : {&whole, &clipped}) PaintBackground(*canvas);
   const std::vector<uint32_t> before = Pixels(clipped);
   const std::vector<TCanvas::TRect> clip{{0, 0, 32, 16}, {48, 16, 16, 48}, {96, 80, 40, 40}};
@@ -145,6 +154,35 @@ TEST(CanvasClip, DrawsOnlyInsideItsRectanglesAndThereAsWithoutAClip) {
       const uint32_t expected = inClip(x, y) ? whole.PixelAt(x, y) : before[y * 120 + x];
       ASSERT_EQ(clipped.PixelAt(x, y), expected) << x << ", " << y;
     }
+  }
+}
+
+TEST(CanvasSimd, EverySetOfLoopsDrawsThePixelsOfThePlainOnes) {
+  // Art shrunk and stretched, sampled bilinearly and at the nearest texel,
+  // tinted, faded and masked, wholly on the canvas and cut by its edges, and
+  // drawn a second time from the art kept.
+  const std::vector<TSimd> sets = SimdAvailable();
+  if (sets.size() < 2) GTEST_SKIP() << "this processor runs the plain loops only";
+  const TRamp tile(64, 64), glyph(12, 16);
+  TRamp blocky(9, 7);
+  blocky.art.filtered = false;
+  const auto scene = [&](TCanvas& canvas) {
+    PaintBackground(canvas);
+    for (int pass = 0; pass < 2; ++pass) {
+      canvas.DrawArt(tile.art, 10.3f, 7.6f, 54, 54, Paint(200, 150, 90));
+      canvas.DrawArt(tile.art, 70.5f, 3.25f, 93.7f, 71.2f, Paint(255, 255, 255, 0.6f));
+      canvas.DrawArt(glyph.art, -5.4f, 60.2f, 37.3f, 41.7f,
+                     Paint(120, 90, 40, 0.8f, TCanvas::MaskBlend));
+      canvas.DrawArt(glyph.art, 150.6f, 80.1f, 30, 40, Paint(255, 255, 255, 1, TCanvas::MaskBlend));
+      canvas.DrawArt(blocky.art, 40.2f, 70.7f, 50.5f, 27.3f, Paint(64, 200, 50, 0.3f));
+    }
+  };
+  TCanvas plain(170, 110, TSimd::Plain);
+  scene(plain);
+  for (size_t k = 1; k < sets.size(); ++k) {
+    TCanvas drawn(170, 110, sets[k]);
+    scene(drawn);
+    EXPECT_EQ(Pixels(drawn), Pixels(plain)) << SimdName(sets[k]);
   }
 }
 
@@ -329,6 +367,26 @@ TEST(FrameRecorder, ArtWithoutAnIdIsRedrawnEveryFrame) {
     recorder.DrawArt(art, 8, 8, 16, 16, Paint(255, 255, 255));
     EXPECT_EQ(recorder.Canvas().PixelAt(10, 10), colour & 0xFFFFFFu);
     recorder.FrameShown();
+  }
+}
+
+TEST(FrameRecorder, ArtWithoutAnIdNeverPassesForNamedArtDrawnThereBefore) {
+  // The recorder numbers the draws of art without an id: the first of them
+  // must not sum up like named art of id 1 drawn in the same place.
+  for (const bool sameColumns : {false, true}) {
+    const auto red = std::make_shared<uint32_t[]>(16 * 16, Premultiply(255, 0, 0, 255));
+    const auto blue = std::make_shared<uint32_t[]>(16 * 16, Premultiply(0, 0, 255, 255));
+    const TArt named{1, 16, 16, red, false, sameColumns};
+    const TArt unnamed{0, 16, 16, blue, false, sameColumns};
+    TFrameRecorder recorder(32, 32);
+    recorder.FrameShown();
+    for (const TArt& art : {named, unnamed}) {
+      recorder.Clear(0x000000);
+      recorder.DrawArt(art, 8, 8, 16, 16, Paint(255, 255, 255));
+      EXPECT_EQ(recorder.Canvas().PixelAt(10, 10), art.pixels[0] & 0xFFFFFFu)
+          << "id " << art.id << ", same columns " << sameColumns;
+      recorder.FrameShown();
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 
@@ -82,6 +84,55 @@ TEST_F(TextTest, TextIsUtf8AndCharactersTheFontLacksAreSkipped) {
   EXPECT_EQ(TextWidth("A\xE2\x82\xAC"
                       "B"),
             16);
+}
+
+namespace {
+
+// A built-in glyph's rows as the font draws them, one bit a pixel, the
+// leftmost the most significant.
+std::array<uint8_t, 16> InkRows(uint32_t code) {
+  const TImageFont::TGlyph* glyph = TImageFont::Builtin()->Glyph(code);
+  std::array<uint8_t, 16> rows{};
+  if (!glyph || !glyph->pixels) return rows;
+  for (int y = 0; y < glyph->height && y < 16; ++y)
+    for (int x = 0; x < glyph->width && x < 8; ++x)
+      if (glyph->pixels[y * glyph->width + x] != 0) rows[y] |= uint8_t(0x80 >> x);
+  return rows;
+}
+
+}  // namespace
+
+TEST(BuiltinFont, AnAccentedLetterIsItsPlainLetterWithMarksAddedAboveOrBelow) {
+  // Known from the letters themselves, not from the font's own tables: é is
+  // an e with a mark above it, ç a c with a mark below.
+  struct Case {
+    uint32_t accented;
+    char plain;
+    bool above;
+  };
+  const Case cases[] = {{0xE9, 'e', true}, {0xE8, 'e', true}, {0xEA, 'e', true},
+                        {0xFC, 'u', true}, {0xF1, 'n', true}, {0xF6, 'o', true},
+                        {0xE4, 'a', true}, {0xE7, 'c', false}};
+  for (const Case& c : cases) {
+    const std::array<uint8_t, 16> accented = InkRows(c.accented), plain = InkRows(c.plain);
+    int top = 16, bottom = -1;
+    for (int y = 0; y < 16; ++y)
+      if (plain[y] != 0) top = std::min(top, y), bottom = y;
+    ASSERT_LE(top, bottom) << c.plain << " has no ink";
+    bool marked = false;
+    for (int y = 0; y < 16; ++y) {
+      const bool body = y >= top && y <= bottom;
+      const bool markSide = c.above ? y < top : y > bottom;
+      if (body) {
+        EXPECT_EQ(accented[y], plain[y]) << "code " << c.accented << ", row " << y;
+      } else if (markSide) {
+        marked = marked || accented[y] != 0;
+      } else {
+        EXPECT_EQ(accented[y], 0) << "code " << c.accented << ", row " << y;
+      }
+    }
+    EXPECT_TRUE(marked) << "code " << c.accented << " has no mark";
+  }
 }
 
 TEST_F(TextTest, TextScalesAboutItsTopLeftPoint) {

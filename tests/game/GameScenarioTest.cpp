@@ -36,9 +36,8 @@ class GameScenario : public ::testing::Test, protected TBasicGameDriver<TWatched
   GameScenario() : TBasicGameDriver(20261216) { frameEvery = 0; }
 
   void SetUp() override {
-    ASSERT_TRUE(windowOpened);
     ASSERT_TRUE(SoundPlace && SoundNoWay && SoundBlip) << "run from the game's folder";
-    ASSERT_EQ(initResult, 0);
+    ASSERT_EQ(startUp, TStartUp::Ready);
   }
 
   // A piece that matches nothing on an empty board.

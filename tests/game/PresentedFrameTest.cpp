@@ -66,8 +66,7 @@ void Script(TGameDriver& d, int64_t start) {
 TPlayed Play(bool wholeFrames) {
   TPlayed played;
   TGameDriver d(20261216);
-  EXPECT_TRUE(d.windowOpened);
-  EXPECT_EQ(d.initResult, 0) << "run from the game's folder";
+  EXPECT_EQ(d.startUp, TStartUp::Ready) << "run from the game's folder";
   auto& platform = d.platform;
   TGame& game = d.game;
   Script(d, platform->NowMicros());

@@ -416,17 +416,17 @@ TEST_P(BrokenResources, TheGameDoesWhatItsFilesAllowAndNeverCrashes) {
   ASSERT_TRUE(fs::exists("Resources/Pips.png")) << "run from the game's folder";
   TBrokenInstall install(c);
   TGameDriver d(20261216);
-  ASSERT_TRUE(d.windowOpened);
+  ASSERT_NE(d.startUp, TStartUp::NoWindow);
   PlayTour(d);
   const std::vector<TDrawCall> log = FrameLog(d);
   EXPECT_GT(d.frames, 100);
 
   // The tile strip: without it InitGame says so and nothing is drawn of a tile.
   if (c.file == "Pips.png") {
-    EXPECT_EQ(d.initResult, 1);
+    EXPECT_EQ(d.startUp, TStartUp::NoTileStrip);
     EXPECT_FALSE(PipImage);
   } else {
-    EXPECT_EQ(d.initResult, 0);
+    EXPECT_EQ(d.startUp, TStartUp::Ready);
     ASSERT_TRUE(PipImage);
     EXPECT_EQ(PipImage->Frames(), 16);
   }

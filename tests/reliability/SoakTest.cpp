@@ -282,7 +282,7 @@ int64_t SettledHeap(TGameDriver& d) {
 }
 
 TEST_F(Soak, AMillionTicksKeepTheBoardWholeAndTheMemoryBounded) {
-  ASSERT_EQ(d.initResult, 0) << "run from the game's folder";
+  ASSERT_EQ(d.startUp, TStartUp::Ready) << "run from the game's folder";
   long refused = 0, placed = 0, scoringSteps = 0, allClears = 0, infections = 0, fullBoards = 0;
   size_t lostAtWarmUp = 0, noticesAtWarmUp = 0;
   int64_t heapAtWarmUp = 0;

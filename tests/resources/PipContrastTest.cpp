@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "BoardGeometry.h"
 #include "Canvas.h"
 #include "Graphics.h"
 #include "HeadlessPlatform.h"
 #include "Image.h"
 #include "TDominoView.h"
+#include "TileTraits.h"
 
 namespace {
 
-constexpr int Cell = 54;
-constexpr int Kinds = 7;  // first half, second half, lone, blocker, newly infected, infected, bonus
-constexpr int Joker = 7;
+constexpr int Cell = BoardGeometry::CellSize;
 constexpr double LeastContrast = 3.0;
 
 // Relative luminance of a 0x00RRGGBB pixel, from its linear sRGB channels.
@@ -178,7 +178,7 @@ class PipContrast : public ::testing::Test {
     SetOrigin(0, 0);
     SetBlend(blend);
     TDominoView::SetDominoScale();
-    TDominoView::DrawPart(0, 0, Joker, angle, kind);
+    TDominoView::DrawPart(0, 0, TileTraits::Joker, angle, kind);
     TDominoView::DrawPart(2 * Cell, 0, value, angle, kind);
     SetScale(1, 1);
     tile = CellAt(0, 0);
@@ -204,7 +204,7 @@ std::string Figure(double contrast) {
 // measured there and alpha blended (blend 3), as slides, poofs and the pieces
 // in play are drawn. The weakest figure of each kind is kept with the result.
 TEST_F(PipContrast, EveryPipReadsOnEveryKindOfHalf) {
-  for (int kind = 0; kind < Kinds; ++kind) {
+  for (int kind = 0; kind < TileTraits::ColorCount; ++kind) {
     double least[2] = {1e9, 1e9};
     for (int value = 1; value <= 6; ++value) {
       for (int angle = -1; angle <= 3; ++angle) {

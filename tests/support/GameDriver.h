@@ -1,14 +1,14 @@
 #pragma once
 
-// The whole game on the headless platform, started the way main starts it
-// (pair table, sounds, seed, title, window, blend, InitGame) and driven the
-// way the main loop drives it: ticks of UpdateGame, and now and then a frame
-// (clear, origin, DrawGame, flip). The input is scripted through the platform:
-// the pointer over a board cell, clicks the cursor sees, keys.
+// The whole game on the headless platform, started by StartGame as main
+// starts it and driven the way the main loop drives it: ticks of UpdateGame,
+// and now and then a frame (clear, origin, DrawGame, flip). The input is
+// scripted through the platform: the pointer over a board cell, clicks the
+// cursor sees, keys.
 //
 // The game is a TGame, or a class made from it that watches what the game
-// does. Start-up failures are not asserted here: windowOpened and initResult
-// say how it went, for the test to check as it needs.
+// does. Start-up failures are not asserted here: startUp says how it went,
+// for the test to check as it needs.
 
 #include <initializer_list>
 #include <utility>
@@ -17,7 +17,6 @@
 #include "Graphics.h"
 #include "HeadlessPlatform.h"
 #include "Image.h"
-#include "Random.h"
 #include "Rotation.h"
 #include "Sounds.h"
 #include "TCursor.h"
@@ -40,13 +39,7 @@ class TBasicGameDriver {
     PipImage = nullptr;
     MeterImage = nullptr;
     WasDown = {};
-    BuildDominoPairs();
-    LoadSounds();
-    SeedRandom(static_cast<int>(seed));
-    ApplicationTitle = "Varnotel";
-    windowOpened = OpenGraphics(800, 600, 0, 60, 0) != nullptr;
-    SetBlend(3);
-    initResult = game.InitGame();
+    startUp = StartGame(game, static_cast<int>(seed));
   }
   ~TBasicGameDriver() {
     SetDrawLog(nullptr);
@@ -121,8 +114,7 @@ class TBasicGameDriver {
 
   THeadlessScope platform;
   Game game;
-  bool windowOpened = false;
-  int initResult = -1;
+  TStartUp startUp = TStartUp::NoWindow;
   int frameEvery = 3;
   long ticks = 0;
   long frames = 0;

@@ -1,24 +1,12 @@
 #include <optional>
 
-#include "Audio.h"
-#include "Sounds.h"
+#include "SoundLog.h"
 #include "TDomino.h"
 #include "TPlayer.h"
 #include "TPlayerView.h"
 #include "ViewFixture.h"
 
 namespace {
-// Counts its plays, so a test sees the spill without a sound device.
-class TCountingSound : public TSound {
- public:
-  int Play(int) override { return ++plays, 0; }
-  const std::string& Path() const override { return _path; }
-  int plays = 0;
-
- private:
-  std::string _path = "spill.wav";
-};
-
 struct TPoint {
   float x, y;
 };
@@ -47,14 +35,7 @@ class PlayerViewTest : public ViewTest {
     cursor->SetOffset(32, 32);
     player->Cursor = std::move(cursor);
     view = TPlayerView::Create(player.get(), &dominoView);
-    spill = std::make_shared<TCountingSound>();
-    SoundSpill = spill;
     MovePointer(PointerX, PointerY);
-  }
-
-  void TearDown() override {
-    SoundSpill = nullptr;
-    ViewTest::TearDown();
   }
 
   void MovePointer(int x, int y) { platform->MoveMouse(32 + x, 32 + y); }
@@ -111,7 +92,7 @@ class PlayerViewTest : public ViewTest {
   std::unique_ptr<TPlayer> player;
   TDominoView dominoView;
   std::unique_ptr<TPlayerView> view;
-  std::shared_ptr<TCountingSound> spill;
+  TSoundLog sounds;
 };
 
 }  // namespace
@@ -216,7 +197,7 @@ TEST_F(PlayerViewTest, EveryTimeOutAddsAFallingPieceAndOneSpill) {
     Tick(TMove::TimeOut);
     Ticks(10);
   }
-  EXPECT_EQ(spill->plays, 3);
+  EXPECT_EQ(sounds.Count("spill"), 3);
   ASSERT_EQ(view->_lostDominos->_list.Count(), 3u);
   const auto halves = DrawFrame();
   // Oldest first, each still falling: the older, the lower.
