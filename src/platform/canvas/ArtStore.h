@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "Art.h"
-#include "Canvas.h"
+#include "Paint.h"
 #include "PixelKernels.h"
 #include "Resampling.h"
 
@@ -50,7 +50,7 @@ struct TPaintedArt {
   static bool KeyOf(const TPaint& paint, uint64_t& key) {
     const uint64_t tint = (uint64_t(ClampByte(paint.r)) << 16) |
                           (uint64_t(ClampByte(paint.g)) << 8) | ClampByte(paint.b);
-    const bool mask = paint.blend == TCanvas::MaskBlend;
+    const bool mask = paint.blend == TPaint::MaskBlend;
     const uint32_t level = mask ? MaskThreshold(paint.alpha) : AlphaByte(paint.alpha);
     if (mask ? level > 255 : level == 0) return false;
     key = (uint64_t(mask) << 40) | (uint64_t(level) << 24) | tint;
