@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "Art.h"
-#include "Canvas.h"
+#include "Paint.h"
 #include "PixelKernels.h"
 #include "Resampling.h"
 
@@ -32,7 +32,7 @@ struct TPaintKey {
 
   // The paint's key; none when the paint draws nothing at all.
   static bool Of(const TPaint& paint, uint64_t& key) {
-    const bool mask = paint.blend == TCanvas::MaskBlend;
+    const bool mask = paint.blend == TPaint::MaskBlend;
     const uint32_t level = mask ? MaskThreshold(paint.alpha) : AlphaByte(paint.alpha);
     if (mask ? level > 255 : level == 0) return false;
     key = TPaintKey{mask, level, uint32_t(ClampByte(paint.r)), uint32_t(ClampByte(paint.g)),
