@@ -39,12 +39,15 @@ namespace {
 constexpr long SoakTicks = 1'000'000;
 constexpr int FrameEvery = 16;
 
-// Bytes the program has allocated and not yet freed.
+// Bytes the program has allocated and not yet freed. glibc maps a large block
+// (the canvas) on its own or takes it from the heap, as its threshold has
+// moved by then, so both count.
 int64_t LiveHeap() {
 #ifdef VARNOTEL_ASAN
   return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
 #else
-  return static_cast<int64_t>(mallinfo2().uordblks);
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<int64_t>(info.uordblks + info.hblkhd);
 #endif
 }
 
