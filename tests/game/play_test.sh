@@ -82,30 +82,37 @@ angle_now() {
 shows_angle() { angle_now; [ "$angle" = "$1" ]; }
 # A turn shows within a frame or two; the limit is for a loaded machine.
 angle_becomes() { within 5 shows_angle "$1"; }
-turn_and_back() {
-  angle_becomes 1 || { echo "$1 did not turn the piece clockwise"; return 1; }
+# One control on one piece: an upright piece, the control turns it clockwise,
+# Z turns it back. Each control gets a piece of its own, so that the two turns
+# fit well within a piece's time limit (4.8 s) even on a loaded machine.
+turn_with() {
+  local name=$1
+  shift
+  angle_becomes 0 || { why="no upright piece came to hand"; return 1; }
+  "$@"
+  angle_becomes 1 || { why="$name did not turn the piece clockwise"; return 1; }
   xdotool key z
-  angle_becomes 0 || { echo "Z did not turn the piece back after $1"; return 1; }
-}
-turning() {
-  angle_becomes 0 || { echo "no upright piece came to hand"; return 1; }
-  xdotool key x
-  turn_and_back "X" || return 1
-  xdotool key space
-  turn_and_back "Space" || return 1
-  xdotool click 3
-  turn_and_back "the right button"
+  angle_becomes 0 || { why="Z did not turn the piece back after $name"; return 1; }
 }
 # Should a piece run out of time while it is being turned, the next one, which
-# comes upright, starts again.
+# comes upright, starts again. Should life run out meanwhile (a slow machine
+# spends most of a full bar on the steps before), its box is closed and play
+# goes on with a full bar.
 attempt=0
 turning_attempt() {
   attempt=$((attempt + 1))
-  why=$(turning) && return 0
-  echo "turning, attempt $attempt: $why"
+  if notice_open; then
+    xdotool key --window "$box" Return
+    within 30 notice_closed || { why="the box did not close"; return 1; }
+  fi
+  turn_with "$@" && return 0
+  echo "turning with $1, attempt $attempt: $why"
   return 1
 }
-within 90 turning_attempt || fail "turning: $why"
+for control in "X:xdotool key x" "Space:xdotool key space" "the right button:xdotool click 3"; do
+  # shellcheck disable=SC2086
+  within 90 turning_attempt "${control%%:*}" ${control#*:} || fail "turning: $why"
+done
 pass "X, Space and the right button turn the piece, Z turns it back"
 
 # --- pause -------------------------------------------------------------------
