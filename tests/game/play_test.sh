@@ -102,8 +102,7 @@ attempt=0
 turning_attempt() {
   attempt=$((attempt + 1))
   if notice_open; then
-    xdotool key --window "$box" Return
-    within 30 notice_closed || { why="the box did not close"; return 1; }
+    close_notice || { why="the box did not close"; return 1; }
   fi
   turn_with "$@" && return 0
   echo "turning with $1, attempt $attempt: $why"
@@ -154,8 +153,7 @@ fi
 # --- life runs out: the notice, closed, and play goes on ---------------------
 within 150 notice_open || fail "no 'You failed it' box when life ran out"
 probe notice pixels 0 0 >/dev/null
-xdotool key --window "$box" Return
-within 30 notice_closed || fail "the box did not close"
+close_notice || fail "the box did not close"
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended with the notice"
 after_notice=$(window_hash after-notice)
 moved_after_notice() { [ "$(window_hash after-notice2)" != "$after_notice" ]; }

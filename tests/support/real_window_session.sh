@@ -221,6 +221,11 @@ notice_box() {
 }
 notice_open() { notice_box && [ -n "$box" ]; }
 notice_closed() { notice_box && [ -z "$box" ]; }
+# close_notice: presses Return in the open box ($box) and waits for it to go.
+close_notice() {
+  xdotool key --window "$box" Return
+  within 30 notice_closed
+}
 
 # --- the board on the screen ----------------------------------------------------
 
