@@ -11,11 +11,12 @@ function(varnotel_part name doc)
   set_property(CACHE ${name} PROPERTY STRINGS AUTO ON OFF)
 endfunction()
 
-# varnotel_decide(NAME FOUND WHY_MISSING): sets VARNOTEL_WITH_<part> in the
-# caller's caller for NAME = VARNOTEL_<part>, and, when the part is left out,
-# adds the reason to VARNOTEL_LEFT_OUT there. A part asked for with ON whose
-# needs are missing stops the configure.
-macro(varnotel_decide name found why_missing)
+# varnotel_decide(NAME FOUND PART NEED PACKAGES): sets VARNOTEL_WITH_<part>
+# for NAME = VARNOTEL_<part>, true when FOUND names a true variable and NAME is
+# not OFF; when the part is left out, adds PART and the reason to
+# VARNOTEL_LEFT_OUT. A part asked for with ON whose NEED is missing (Debian's
+# PACKAGES bring it) stops the configure.
+macro(varnotel_decide name found part need packages)
   string(REPLACE "VARNOTEL_" "VARNOTEL_WITH_" with ${name})
   set(${with} OFF)
   # Any of CMake's true or false words serves for ON or OFF.
@@ -28,14 +29,14 @@ macro(varnotel_decide name found why_missing)
     endif()
   endif()
   if(varnotel_mode STREQUAL "OFF")
-    list(APPEND VARNOTEL_LEFT_OUT "${why_missing} (${name}=OFF)")
+    list(APPEND VARNOTEL_LEFT_OUT "${part} (${name}=OFF)")
   elseif(${found})
     set(${with} ON)
   elseif(varnotel_mode STREQUAL "ON")
-    message(FATAL_ERROR "${name}=ON, but ${why_missing}: no ${ARGN} was found "
-      "(tools/setup.sh test installs it)")
+    message(FATAL_ERROR "${name}=ON, but ${part} need ${need}, which was not found: "
+      "install ${packages} (tools/setup.sh test does)")
   else()
-    list(APPEND VARNOTEL_LEFT_OUT "${why_missing} (no ${ARGN})")
+    list(APPEND VARNOTEL_LEFT_OUT "${part} (no ${need}: ${packages})")
   endif()
 endmacro()
 
@@ -71,7 +72,7 @@ macro(varnotel_find_parts)
       set(varnotel_gtest ON)
     endif()
     varnotel_decide(VARNOTEL_TESTS varnotel_gtest "the tests and fuzzers"
-      "GoogleTest with GoogleMock (libgtest-dev, libgmock-dev)")
+      "GoogleTest and GoogleMock" "libgtest-dev, libgmock-dev")
   endif()
 
   set(VARNOTEL_WITH_FUZZ OFF)
@@ -79,7 +80,7 @@ macro(varnotel_find_parts)
     set(varnotel_libfuzzer OFF)
     varnotel_find_libfuzzer(varnotel_libfuzzer)
     varnotel_decide(VARNOTEL_FUZZ varnotel_libfuzzer "the fuzzers"
-      "clang with libFuzzer (clang, libclang-rt-14-dev)")
+      "clang with libFuzzer" "clang, libclang-rt-14-dev")
   endif()
 
   set(varnotel_benchmark OFF)
@@ -88,7 +89,7 @@ macro(varnotel_find_parts)
     set(varnotel_benchmark ON)
   endif()
   varnotel_decide(VARNOTEL_BENCH varnotel_benchmark "the benchmarks"
-    "Google Benchmark (libbenchmark-dev)")
+    "Google Benchmark" "libbenchmark-dev")
 endmacro()
 
 # One line in the configure output: what is built, and what is left out and why.
