@@ -14,12 +14,14 @@
 #     configures and builds the game, its resources beside it.
 #
 # usage: install_test.sh TEST_BUILD
-#   TEST_BUILD  a build tree with the tests (for the screen probe of the play test)
+#   TEST_BUILD  a build tree with the tests: the play test's screen probe, and
+#               test-records/, where a failed play keeps what it saw
 set -euo pipefail
 
 [ $# -eq 1 ] || { echo "usage: install_test.sh TEST_BUILD" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/../.." && pwd)
-screen_probe=$(readlink -f "$1")/tests/support/screen_probe
+test_build=$(readlink -f "$1")
+screen_probe=$test_build/tests/support/screen_probe
 [ -x "$screen_probe" ] || { echo "no screen probe in $1: build the tests there first" >&2; exit 2; }
 jobs=$(nproc)
 work=$(mktemp -d "${TMPDIR:-/tmp}/varnotel-install.XXXXXX")
@@ -92,7 +94,8 @@ grep -q "Varnotel $version" "$work/man.txt" || fail "the man page does not name 
 pass "the desktop entry, the metainfo and the man page (version $version) are accepted"
 
 # --- the installed game, started through its launcher from / ----------------------
-SCREEN_PROBE=$screen_probe bash "$root/tests/game/play_test.sh" --short "$usr/games/varnotel" ||
+SCREEN_PROBE=$screen_probe VARNOTEL_TEST_RECORDS=$test_build/test-records RECORD_NAME=installed \
+  bash "$root/tests/game/play_test.sh" --short "$usr/games/varnotel" ||
   fail "the installed game did not play"
 
 # --- removal: what the manifest lists is all there is ------------------------------
