@@ -15,7 +15,6 @@ constexpr size_t MaxCacheBytes = 3u << 20;
 // sizes (a bar stretching a little every frame) costs no pixels; this many
 // keys at most.
 constexpr size_t MaxCacheEntries = 4096;
-constexpr size_t MaxPaintsPerArt = 16;
 constexpr size_t FrameArtSlots = 16;
 // Art kept for its frame is no bigger than this, with this many paints.
 constexpr int64_t MaxFrameArtPixels = 96 * 96;
@@ -198,7 +197,7 @@ const TPaintedArt* TArtStore::Kept(const TArt& art, const TDrawBox& box, float w
 const TPaintedArt& TArtStore::Unkept(const TArt& art, const TDrawBox& box, int64_t col0, int cols,
                                      int64_t row0, int rows, uint64_t paintKey) {
   _scratch.Fill(art, box, col0, cols, row0, rows, _resampler);
-  _scratchPainted.Make(_scratch, paintKey, _kernels, false);
+  MakePaint(_scratchPainted, _scratch, paintKey, false);
   return _scratchPainted;
 }
 
@@ -215,7 +214,7 @@ const TPaintedArt& TArtStore::Painted(TSampledArt& sampled, uint64_t paintKey, b
     if (seenAt == seen.end()) {
       if (seen.size() >= MaxPaintsPerArt) seen.erase(seen.begin());
       seen.push_back(paintKey);
-      _scratchPainted.Make(sampled, paintKey, _kernels, false);
+      MakePaint(_scratchPainted, sampled, paintKey, false);
       return _scratchPainted;
     }
     seen.erase(seenAt);
@@ -230,9 +229,14 @@ const TPaintedArt& TArtStore::Painted(TSampledArt& sampled, uint64_t paintKey, b
   TPaintedArt& into = reused != painted.end() ? *reused : painted.emplace_back();
   // Art kept for the frame only is not counted in the store.
   if (!inFrame) _bytes -= std::min(_bytes, into.Bytes());
-  into.Make(sampled, paintKey, _kernels);
+  MakePaint(into, sampled, paintKey, true);
   if (!inFrame) _bytes += into.Bytes();
   return into;
+}
+
+void TArtStore::MakePaint(TPaintedArt& into, TSampledArt& sampled, uint64_t paintKey, bool cut) {
+  ++_paintsMade;
+  into.Make(sampled, paintKey, _kernels, cut);
 }
 
 void TArtStore::EndFrame() {

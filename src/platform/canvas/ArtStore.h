@@ -111,6 +111,9 @@ struct TSampledArt {
 
 class TArtStore {
  public:
+  // Paints of one picture kept at a size and phase at most.
+  static constexpr size_t MaxPaintsPerArt = 16;
+
   // Painting and resampling with the loops of `simd`.
   explicit TArtStore(TSimd simd);
 
@@ -127,6 +130,10 @@ class TArtStore {
 
   // Art drawn from here on belongs to a new frame.
   void EndFrame();
+
+  // How many paints the store has made, kept or for one draw, since it was
+  // made: what a draw costs beyond copying pixels.
+  size_t PaintsMade() const { return _paintsMade; }
 
  private:
   struct TKey {
@@ -152,6 +159,7 @@ class TArtStore {
   const TPaintedArt& Painted(TSampledArt& sampled, uint64_t paintKey, bool inFrame);
   TSampledArt* FrameArtOf(const TKey& key);
   TFrameArt* FreeFrameArt();
+  void MakePaint(TPaintedArt& into, TSampledArt& sampled, uint64_t paintKey, bool cut);
   // Forgets the least recently drawn half of the store.
   void Trim();
   static size_t BytesOf(const TSampledArt& sampled);
@@ -159,6 +167,7 @@ class TArtStore {
   std::unordered_map<TKey, TSampledArt, THash> _entries;
   size_t _bytes = 0;
   uint64_t _uses = 0;
+  size_t _paintsMade = 0;
   std::vector<TFrameArt> _frame;
   // For draws that are clipped or too big to keep.
   TSampledArt _scratch;
