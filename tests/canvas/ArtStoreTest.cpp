@@ -40,6 +40,9 @@ TEST(ArtStore, PastItsRoomAPictureKeepsThePaintsItIsDrawnWithLately) {
   const TTestArt tile(8, 8, std::vector<uint32_t>(64, 0xC08040FF));
   TArtStore store(WidestSimd());
   constexpr size_t Last = TArtStore::MaxPaintsPerArt;
+  // Art is kept from the second frame it is drawn in; the first only holds
+  // it for its own frame.
+  DrawFrame(store, tile.art, PaintKey(0));
   for (size_t k = 0; k <= Last; ++k) {
     DrawFrame(store, tile.art, PaintKey(k));
     DrawFrame(store, tile.art, PaintKey(k));
