@@ -131,7 +131,7 @@ void TSampledArt::Fill(const TArt& art, const TDrawBox& box, int64_t col0, int c
   premultiplied.resize(size_t(cols) * rows);
   straight.clear();
   // Paints of the art before are dropped; their buffers stay for the next.
-  for (TPaintedArt& p : painted) p.key = 0;
+  for (TPaintedArt& p : painted) p.key = 0, p.lastUse = 0;
   paintsSeen.clear();
   resampler.Resample(art, box, col0, cols, row0, rows, premultiplied.data());
 }
@@ -205,7 +205,10 @@ const TPaintedArt& TArtStore::Painted(TSampledArt& sampled, uint64_t paintKey, b
   std::vector<TPaintedArt>& painted = sampled.painted;
   auto here = std::find_if(painted.begin(), painted.end(),
                            [&](const TPaintedArt& p) { return p.key == paintKey; });
-  if (here != painted.end()) return *here;
+  if (here != painted.end()) {
+    here->lastUse = ++_uses;
+    return *here;
+  }
   if (!inFrame) {
     // A fading draw makes a new paint every frame: those are made for the
     // draw and not kept, and a paint is kept only when it comes back.
@@ -219,14 +222,15 @@ const TPaintedArt& TArtStore::Painted(TSampledArt& sampled, uint64_t paintKey, b
     }
     seen.erase(seenAt);
   }
-  // Into the buffers of a dropped paint, else of the oldest when full.
-  auto reused =
-      std::find_if(painted.begin(), painted.end(), [](const TPaintedArt& p) { return p.key == 0; });
-  if (reused == painted.end() &&
-      painted.size() >= (inFrame ? MaxFrameArtPaints : MaxPaintsPerArt)) {
-    reused = painted.begin();
-  }
+  // Into the buffers of a dropped paint (never used), else, when full, of
+  // the paint drawn least recently.
+  auto reused = std::min_element(
+      painted.begin(), painted.end(),
+      [](const TPaintedArt& a, const TPaintedArt& b) { return a.lastUse < b.lastUse; });
+  const bool full = painted.size() >= (inFrame ? MaxFrameArtPaints : MaxPaintsPerArt);
+  if (reused != painted.end() && reused->key != 0 && !full) reused = painted.end();
   TPaintedArt& into = reused != painted.end() ? *reused : painted.emplace_back();
+  into.lastUse = ++_uses;
   // Art kept for the frame only is not counted in the store.
   if (!inFrame) _bytes -= std::min(_bytes, into.Bytes());
   MakePaint(into, sampled, paintKey, true);

@@ -62,6 +62,9 @@ struct TPaintKey {
 // them as they were. Drawing is then little more than copying.
 struct TPaintedArt {
   uint64_t key = 0;
+  // When the store last drew it (0: never), so that a full picture lets go
+  // of the paint it drew least recently.
+  uint64_t lastUse = 0;
   int cols = 0, rows = 0;
   // Rows are padded to a multiple of eight pixels that draw nothing.
   int pitch = 0;
