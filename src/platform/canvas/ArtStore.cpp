@@ -222,20 +222,31 @@ const TPaintedArt& TArtStore::Painted(TSampledArt& sampled, uint64_t paintKey, b
     }
     seen.erase(seenAt);
   }
-  // Into the buffers of a dropped paint (never used), else, when full, of
-  // the paint drawn least recently.
-  auto reused = std::min_element(
-      painted.begin(), painted.end(),
-      [](const TPaintedArt& a, const TPaintedArt& b) { return a.lastUse < b.lastUse; });
-  const bool full = painted.size() >= (inFrame ? MaxFrameArtPaints : MaxPaintsPerArt);
-  if (reused != painted.end() && reused->key != 0 && !full) reused = painted.end();
-  TPaintedArt& into = reused != painted.end() ? *reused : painted.emplace_back();
+  TPaintedArt& into = PaintSlot(painted, inFrame);
   into.lastUse = ++_uses;
   // Art kept for the frame only is not counted in the store.
   if (!inFrame) _bytes -= std::min(_bytes, into.Bytes());
   MakePaint(into, sampled, paintKey, true);
   if (!inFrame) _bytes += into.Bytes();
   return into;
+}
+
+// Into the buffers of a dropped paint (never used), else, when full, of the
+// paint kept that was drawn least recently. Art kept for its frame only lets
+// go of its first paint instead: within a frame a picture's paints come
+// round in the order it is drawn in (a row of tiles, each kind its tint),
+// and letting go of the least recent would then make every paint of a round
+// longer than its room; keeping the others makes only one.
+TPaintedArt& TArtStore::PaintSlot(std::vector<TPaintedArt>& painted, bool inFrame) {
+  const bool full = painted.size() >= (inFrame ? MaxFrameArtPaints : MaxPaintsPerArt);
+  auto reused = std::min_element(
+      painted.begin(), painted.end(),
+      [](const TPaintedArt& a, const TPaintedArt& b) { return a.lastUse < b.lastUse; });
+  if (reused != painted.end() && reused->key != 0) {
+    if (!full) return painted.emplace_back();
+    if (inFrame) reused = painted.begin();
+  }
+  return reused != painted.end() ? *reused : painted.emplace_back();
 }
 
 void TArtStore::MakePaint(TPaintedArt& into, TSampledArt& sampled, uint64_t paintKey, bool cut) {

@@ -162,6 +162,8 @@ class TArtStore {
   const TPaintedArt& Painted(TSampledArt& sampled, uint64_t paintKey, bool inFrame);
   TSampledArt* FrameArtOf(const TKey& key);
   TFrameArt* FreeFrameArt();
+  // The paint of `painted` that a new paint goes into.
+  static TPaintedArt& PaintSlot(std::vector<TPaintedArt>& painted, bool inFrame);
   void MakePaint(TPaintedArt& into, TSampledArt& sampled, uint64_t paintKey, bool cut);
   // Forgets the least recently drawn half of the store.
   void Trim();
