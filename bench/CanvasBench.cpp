@@ -65,6 +65,9 @@ void DrawFrame(benchmark::State& state, int blend, float drift, float alpha = 1.
       const TPaint paint{tint[0], tint[1], tint[2], alpha, blend};
       canvas.DrawArt(art, Cell * (k % 14) + shift, Cell * (k / 14) + shift, size, size, paint);
     }
+    // As the frame recorder ends each frame the game draws: art first drawn
+    // in this one is kept from the next on.
+    canvas.EndFrame();
     shift = drift > 0 ? std::fmod(shift + drift, 1.0f) : 0.0f;
     benchmark::DoNotOptimize(canvas.Pixels());
     benchmark::ClobberMemory();
