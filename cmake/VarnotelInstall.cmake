@@ -5,6 +5,7 @@
 #   lib/games/varnotel/Resources    a link to its resources in
 #   share/games/varnotel/           the pictures, the sounds, the font and its notice
 #   share/applications/, share/metainfo/, share/icons/hicolor/, share/man/man6/
+#   share/doc/varnotel/             the notice of the built-in font's console font
 #
 # The game reads Resources/ beside its executable, found through
 # /proc/self/exe, which names the executable itself and not the launcher. Every

@@ -52,6 +52,7 @@ DESTDIR=$dest cmake --install "$build" --prefix /usr --strip >"$work/install.log
 usr=$dest/usr
 for path in games/varnotel lib/games/varnotel/varnotel lib/games/varnotel/Resources/Pips.png \
   share/games/varnotel/Tavrenmoor.ttf share/games/varnotel/Tavrenmoor.copyright \
+  share/doc/varnotel/builtin-font.copyright.gz \
   share/applications/io.github.varnotel.varnotel.desktop \
   share/metainfo/io.github.varnotel.varnotel.metainfo.xml share/man/man6/varnotel.6 \
   share/icons/hicolor/48x48/apps/varnotel.png; do
