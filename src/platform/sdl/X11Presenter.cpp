@@ -30,11 +30,13 @@ bool IsLittleEndian() {
 }
 
 // The canvas's 0x00RRGGBB words, as they lie in memory, are what such a
-// visual takes: no conversion on the way.
+// visual takes: no conversion on the way. SDL prefers a DirectColor visual
+// where there is one, and gives its window a colormap of straight ramps,
+// which shows the words as a TrueColor one would.
 bool CanFill(const Visual* visual, int depth) {
-  return visual->c_class == TrueColor && (depth == 24 || depth == 32) &&
-         visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
-         visual->blue_mask == 0xFF && IsLittleEndian();
+  return (visual->c_class == TrueColor || visual->c_class == DirectColor) &&
+         (depth == 24 || depth == 32) && visual->red_mask == 0xFF0000 &&
+         visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF && IsLittleEndian();
 }
 
 // An image of 32-bit words in the host's order, as the canvas holds them.
