@@ -123,12 +123,20 @@ void SleepUntilMicros(int64_t due) {
 std::string WhySurfaceCannotShowTheCanvas(SDL_Window* window) {
   SDL_ClearError();
   const SDL_Surface* surface = SDL_GetWindowSurface(window);
+  const char* driver = SDL_GetCurrentVideoDriver();
   if (surface == nullptr) {
-    const std::string reason = SDL_GetError();
-    if (!reason.empty()) return reason;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return std::string("SDL's ") + (driver ? driver : "video") +
-           " driver gives the window no surface to draw in";
+    std::string reason = SDL_GetError();
+    if (reason.empty()) {
+      reason = std::string("SDL's ") + (driver ? driver : "video") +
+               " driver gives the window no surface to draw in";
+    }
+    // SDL knows no pixel format for the visuals of a screen with a palette.
+    const bool x11 = driver != nullptr && std::string(driver) == "x11";
+    if (x11 && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_UNKNOWN) {
+      reason += " (the X screen's visual is " + TX11Presenter::DefaultVisualName() +
+                ", and the game draws in true colour)";
+    }
+    return reason;
   }
   const Uint32 format = surface->format->format;
   if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format)) {

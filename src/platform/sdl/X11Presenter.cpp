@@ -206,6 +206,19 @@ unsigned long TX11Presenter::VisualForWindow() {
   return id;
 }
 
+std::string TX11Presenter::DefaultVisualName() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return {};
+  const int screen = DefaultScreen(display);
+  static const char* const classes[] = {"StaticGray",  "GrayScale", "StaticColor",
+                                        "PseudoColor", "TrueColor", "DirectColor"};
+  const int kind = DefaultVisual(display, screen)->c_class;
+  std::string name = std::to_string(DefaultDepth(display, screen)) + "-bit " +
+                     (kind >= 0 && kind < 6 ? classes[kind] : "unknown");
+  XCloseDisplay(display);
+  return name;
+}
+
 std::unique_ptr<TX11Presenter> TX11Presenter::Open(SDL_Window* window, int width, int height) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Canvas.h"
@@ -29,6 +30,9 @@ class TX11Presenter {
   // visual is not one (a depth-30 screen may offer a 24- or 32-bit one); 0
   // when the default serves or nothing does.
   static unsigned long VisualForWindow();
+  // The X display's default visual, as "8-bit PseudoColor", or nothing
+  // when DISPLAY names none.
+  static std::string DefaultVisualName();
   // No presenter when the window is not an X11 one or its visual is not one
   // the presenter can fill.
   static std::unique_ptr<TX11Presenter> Open(SDL_Window* window, int width, int height);
