@@ -23,6 +23,8 @@ tests=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   clang libclang-rt-14-dev llvm
+  # A Wayland compositor, and the software GL SDL's window surface there draws with.
+  weston libgl1-mesa-dri
 )
 
 usage() {
