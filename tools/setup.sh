@@ -18,11 +18,13 @@ build=(
 # here once the package is installed.
 run=(xfonts-base)
 # GoogleTest and Google Benchmark; a virtual X server with the tools that drive
-# the real window and read it back; clang and LLVM for the fuzzers.
+# the real window and read it back; clang and LLVM for the fuzzers; a window
+# manager and a second program's window (xmessage) to take the focus from the game.
 tests=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   clang libclang-rt-14-dev llvm
+  openbox x11-apps
   # A Wayland compositor, and the software GL SDL's window surface there draws with.
   weston libgl1-mesa-dri
 )

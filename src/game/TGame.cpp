@@ -66,8 +66,8 @@ int TGame::MainLoop() {
     // Read once per pass, after its updates: several presses toggle once.
     if (TakeKeyHits(KeyP) > 0) _isPaused = _isPaused == 0 ? 1 : 0;
     // The cursor reads nothing while paused. A click made then, up to the
-    // press that resumes, is let go here, so that it drops nothing on resuming.
-    if (pausedBefore != 0 || _isPaused != 0) IsMouseButtonDown(LeftButton);
+    // press that resumes, is forgotten here, so that it drops nothing on resuming.
+    if (pausedBefore != 0 || _isPaused != 0) ForgetMouseClick(LeftButton);
     Cls();
     SetOrigin(BoardGeometry::BoardLeft, BoardGeometry::BoardTop);
     DrawGame();

@@ -37,6 +37,8 @@ int TMouseCursor::Update() {
 int TMouseCursor::MouseUp(int button) {
   assert(button >= 0 && button < static_cast<int>(WasDown.size()));
   const int heldNow = IsMouseButtonDown(button);
+  // Seen once: a quick click reads up from the next call.
+  ForgetMouseClick(button);
   const int result = heldNow == 0 ? WasDown[button] : 0;
   WasDown[button] = heldNow;
   return result;

@@ -48,22 +48,24 @@ TEST(InputState, KeysAndButtonsAreCountedApart) {
   EXPECT_FALSE(input.IsButtonDown(3));
 }
 
-TEST(InputState, ButtonPressedSinceTheLastLookReadsHeldOnce) {
+TEST(InputState, ButtonPressedReadsHeldUntilTheClickIsForgotten) {
   TInputState input;
   EXPECT_FALSE(input.IsButtonDown(1));
   input.ButtonDown(1);
   input.ButtonUp(1);
-  EXPECT_TRUE(input.IsButtonDown(1)) << "a click between two looks is seen held";
-  EXPECT_FALSE(input.IsButtonDown(1)) << "and up from the look after";
-  EXPECT_FALSE(input.IsButtonDown(2)) << "each button is looked at on its own";
+  EXPECT_TRUE(input.IsButtonDown(1)) << "a click between two reads is seen held";
+  EXPECT_TRUE(input.IsButtonDown(1)) << "reading changes nothing";
+  EXPECT_FALSE(input.IsButtonDown(2)) << "each button is kept on its own";
+  input.ForgetClick(1);
+  EXPECT_FALSE(input.IsButtonDown(1)) << "and up once forgotten";
 
-  // A held button reads held at every look, and up once released.
+  // A held button reads held whatever is forgotten, and up once released.
   input.ButtonDown(1);
-  EXPECT_TRUE(input.IsButtonDown(1));
+  input.ForgetClick(1);
   EXPECT_TRUE(input.IsButtonDown(1));
   input.ButtonUp(1);
   EXPECT_FALSE(input.IsButtonDown(1));
-  EXPECT_EQ(input.TakeButtonHits(1), 2) << "looks leave the press counts alone";
+  EXPECT_EQ(input.TakeButtonHits(1), 2) << "forgetting leaves the press counts alone";
 
   // Keys read as they are: a tap between two reads is not seen held.
   input.KeyDown(KeyEscape);
@@ -97,6 +99,46 @@ TEST(InputState, ActivationChangeForgetsHeldStatesAndCountsOnly) {
   // A key held across the change counts as a new press when it comes down again.
   input.KeyDown(KeyEscape);
   EXPECT_EQ(input.TakeKeyHits(KeyEscape), 1);
+}
+
+// Down before the window gained activation: the key or button reads up and
+// counts nothing, whatever the backend replays of it, until released; pressed
+// again after that, it counts as any other.
+TEST(InputState, KeysAndButtonsHeldBeforeActivationWaitForTheirRelease) {
+  TInputState input;
+  input.KeyDown(KeyEscape);
+  input.ButtonDown(1);
+  input.ResetKeysAndButtons();
+  input.IgnoreKeyUntilReleased(KeyEscape);
+  input.IgnoreButtonUntilReleased(1);
+  input.IgnoreKeyUntilReleased(KeyP);
+
+  input.KeyDown(KeyEscape);  // replayed by the backend as it gains activation
+  input.KeyDown(KeyEscape);
+  input.ButtonDown(1);
+  input.KeyDown('X');  // pressed in the window: not held elsewhere
+  EXPECT_FALSE(input.IsKeyDown(KeyEscape));
+  EXPECT_EQ(input.TakeKeyHits(KeyEscape), 0);
+  EXPECT_FALSE(input.IsButtonDown(1));
+  EXPECT_EQ(input.TakeButtonHits(1), 0);
+  EXPECT_TRUE(input.IsKeyDown('X'));
+  EXPECT_EQ(input.TakeKeyHits('X'), 1);
+
+  input.KeyUp(KeyEscape);
+  input.ButtonUp(1);
+  input.KeyDown(KeyEscape);
+  input.ButtonDown(1);
+  EXPECT_TRUE(input.IsKeyDown(KeyEscape));
+  EXPECT_EQ(input.TakeKeyHits(KeyEscape), 1);
+  EXPECT_TRUE(input.IsButtonDown(1));
+  EXPECT_EQ(input.TakeButtonHits(1), 1);
+  input.KeyDown(KeyP);
+  EXPECT_EQ(input.TakeKeyHits(KeyP), 0) << "P is still waiting for its release";
+
+  // The next change of activation starts afresh.
+  input.ResetKeysAndButtons();
+  input.KeyDown(KeyP);
+  EXPECT_EQ(input.TakeKeyHits(KeyP), 1);
 }
 
 TEST(InputState, CodesOutsideTheTablesAreIgnored) {
@@ -140,6 +182,10 @@ TEST(InputQueries, TakeThePendingEventsFirst) {
   EXPECT_EQ(TakeKeyHits('Z'), 0);
   EXPECT_EQ(IsMouseButtonDown(1), 1);
   EXPECT_EQ(TakeMouseHits(1), 1);
+  platform->ReleaseButton(1);
+  EXPECT_EQ(IsMouseButtonDown(1), 1) << "the click is kept until it is forgotten";
+  ForgetMouseClick(1);
+  EXPECT_EQ(IsMouseButtonDown(1), 0);
   EXPECT_EQ(TakeTerminateRequest(), 1);
   EXPECT_EQ(TakeTerminateRequest(), 0);
 }

@@ -14,9 +14,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "Canvas.h"
+#include "ChildrenDieWithUs.h"
+#include "KeyMap.h"
 #include "SdlPlatform.h"
 #include "TCursor.h"
 
@@ -89,16 +92,17 @@ TEST(SdlPlatformPrepare, MakesTheExecutablesFolderTheWorkingDirectory) {
   unsetenv("SDL_AUDIODRIVER");
 }
 
-// A process forked by a process of the game (as SDL forks its X11 message box)
-// is killed when the game is: here the game is a forked stand-in, killed once
+// A process forked under the guard (as SDL forks its X11 message box) is
+// killed when the game is: here the game is a forked stand-in, killed once
 // its child is running, and this test adopts the orphan to see how it ended.
-TEST_F(SdlPlatformTest, ChildrenOfTheGameEndWithIt) {
+TEST(ChildrenDieWithUs, ABoxForkedUnderTheGuardEndsWithTheGame) {
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   int pipeEnds[2];
   ASSERT_EQ(pipe(pipeEnds), 0);
   const pid_t game = fork();
   ASSERT_GE(game, 0);
   if (game == 0) {
+    const TChildrenDieWithUs guard;
     if (fork() == 0) {
       const pid_t box = getpid();
       (void)!write(pipeEnds[1], &box, sizeof box);
@@ -128,6 +132,47 @@ TEST_F(SdlPlatformTest, ChildrenOfTheGameEndWithIt) {
   ASSERT_EQ(ended, box) << "the child outlived the game";
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGKILL);
+}
+
+namespace {
+// Forks a child that reports the signal it gets when its parent ends, and
+// whether it ran on at all (a child that the guard ends reports nothing).
+int DeathSignalOfAChild() {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return -2;
+  const pid_t child = fork();
+  if (child == 0) {
+    int signal = 0;
+    prctl(PR_GET_PDEATHSIG, &signal);
+    (void)!write(pipeEnds[1], &signal, sizeof signal);
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  int signal = -1;
+  if (read(pipeEnds[0], &signal, sizeof signal) != static_cast<ssize_t>(sizeof signal)) signal = -1;
+  close(pipeEnds[0]);
+  waitpid(child, nullptr, 0);
+  return signal;
+}
+}  // namespace
+
+// Only the guard's own thread, while the guard lives, forks children that
+// die with the game; any other fork in the process is a library's business.
+TEST(ChildrenDieWithUs, OtherForksInTheProcessAreLeftAlone) {
+  EXPECT_EQ(DeathSignalOfAChild(), 0) << "before any guard";
+  {
+    const TChildrenDieWithUs guard;
+    EXPECT_EQ(DeathSignalOfAChild(), SIGKILL) << "under the guard";
+    {
+      const TChildrenDieWithUs inner;
+      EXPECT_EQ(DeathSignalOfAChild(), SIGKILL) << "under a guard inside another";
+    }
+    EXPECT_EQ(DeathSignalOfAChild(), SIGKILL) << "the outer guard still holds";
+    int fromOtherThread = -3;
+    std::thread([&] { fromOtherThread = DeathSignalOfAChild(); }).join();
+    EXPECT_EQ(fromOtherThread, 0) << "a fork by another thread meanwhile";
+  }
+  EXPECT_EQ(DeathSignalOfAChild(), 0) << "after the guard";
 }
 
 TEST_F(SdlPlatformTest, KeysArriveAsVirtualKeyCodes) {
@@ -165,6 +210,29 @@ TEST_F(SdlPlatformTest, KeysArriveAsVirtualKeyCodes) {
   }
   PushKey(SDL_KEYDOWN, SDLK_LSHIFT);
   EXPECT_FALSE(Pumped().IsKeyDown(161)) << "left and right Shift are told apart";
+}
+
+// What the X server reports held is read in the same codes as SDL's keys.
+TEST(KeyMap, X11KeysymsGiveTheCodesOfTheSameKeys) {
+  struct Case {
+    unsigned long keysym;
+    SDL_Keycode sdl;
+    int key;
+  };
+  const Case cases[] = {
+      {0xff1b, SDLK_ESCAPE, 27},  {0x20, SDLK_SPACE, 32},     {0x70, SDLK_p, 80},
+      {0x58, SDLK_x, 88},         {0x7a, SDLK_z, 90},         {0x35, SDLK_5, 53},
+      {0xffe1, SDLK_LSHIFT, 160}, {0xffe2, SDLK_RSHIFT, 161}, {0xff8d, SDLK_KP_ENTER, 13},
+      {0xff51, SDLK_LEFT, 37},    {0xffc9, SDLK_F12, 123},
+  };
+  for (const Case& c : cases) {
+    SDL_Keysym sdl{};
+    sdl.sym = c.sdl;
+    EXPECT_EQ(VirtualKeyOfX11Keysym(c.keysym), c.key) << std::hex << c.keysym;
+    EXPECT_EQ(VirtualKeyOf(sdl), c.key) << std::hex << c.keysym;
+  }
+  EXPECT_EQ(VirtualKeyOfX11Keysym(0x6d1), 0) << "a Cyrillic letter";
+  EXPECT_EQ(VirtualKeyOfX11Keysym(0), 0);
 }
 
 TEST_F(SdlPlatformTest, KeyRepeatAddsNoPresses) {
@@ -242,6 +310,13 @@ TEST_F(SdlPlatformTest, ActivationChangesForgetHeldKeysAndButtons) {
     EXPECT_FALSE(input.IsButtonDown(1)) << int{what};
     EXPECT_EQ(input.TakeKeyHits(27), 0) << int{what};
     EXPECT_EQ(input.TakeButtonHits(1), 0) << int{what};
+    // Off X nothing tells what is held elsewhere: a press after the change counts.
+    PushKey(SDL_KEYUP, SDLK_ESCAPE);
+    PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    EXPECT_TRUE(Pumped().IsKeyDown(27)) << int{what};
+    PushKey(SDL_KEYUP, SDLK_ESCAPE);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 5, 5);
+    Pumped();
   }
   // Other window events leave the input alone.
   PushKey(SDL_KEYDOWN, SDLK_ESCAPE);

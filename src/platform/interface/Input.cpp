@@ -13,6 +13,7 @@ TInputState& PumpedInput() {
 int MousePosX() { return PumpedInput().MouseX(); }
 int MousePosY() { return PumpedInput().MouseY(); }
 int IsMouseButtonDown(int button) { return PumpedInput().IsButtonDown(button) ? 1 : 0; }
+void ForgetMouseClick(int button) { PumpedInput().ForgetClick(button); }
 int IsKeyDown(int key) { return PumpedInput().IsKeyDown(key) ? 1 : 0; }
 int TakeMouseHits(int button) { return PumpedInput().TakeButtonHits(button); }
 int TakeKeyHits(int key) { return PumpedInput().TakeKeyHits(key); }

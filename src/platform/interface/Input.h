@@ -7,9 +7,12 @@
 // has moved over the window.
 int MousePosX();
 int MousePosY();
-// 1 while the button is held, and at the first look after a press that has
-// already been released: a quick click is seen held once.
+// 1 while the button is held, or when it was pressed since the last
+// ForgetMouseClick for it: a quick click reads held until it is forgotten.
 int IsMouseButtonDown(int button);
+// Forgets a press of the button that has already been released; a button
+// still held stays held. Its reader calls it once it has seen the click.
+void ForgetMouseClick(int button);
 int IsKeyDown(int key);
 // Presses since the previous take for that button or key; the count is reset.
 int TakeMouseHits(int button);

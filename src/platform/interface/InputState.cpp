@@ -6,24 +6,28 @@ bool ValidButton(int button) { return button >= 0 && button < TInputState::Butto
 }  // namespace
 
 void TInputState::KeyDown(int key) {
-  if (!ValidKey(key)) return;
+  if (!ValidKey(key) || _keyIgnored[key]) return;
   if (!_keyDown[key]) _keyHits[key] += 1;
   _keyDown[key] = true;
 }
 
 void TInputState::KeyUp(int key) {
-  if (ValidKey(key)) _keyDown[key] = false;
+  if (!ValidKey(key)) return;
+  _keyDown[key] = false;
+  _keyIgnored[key] = false;
 }
 
 void TInputState::ButtonDown(int button) {
-  if (!ValidButton(button)) return;
+  if (!ValidButton(button) || _buttonIgnored[button]) return;
   if (!_buttonDown[button]) _buttonHits[button] += 1;
   _buttonDown[button] = true;
-  _buttonPressedSinceLook[button] = true;
+  _buttonPressedSinceForget[button] = true;
 }
 
 void TInputState::ButtonUp(int button) {
-  if (ValidButton(button)) _buttonDown[button] = false;
+  if (!ValidButton(button)) return;
+  _buttonDown[button] = false;
+  _buttonIgnored[button] = false;
 }
 
 void TInputState::MouseMoved(int x, int y) {
@@ -36,16 +40,34 @@ void TInputState::ResetKeysAndButtons() {
   _keyHits.fill(0);
   _buttonDown.fill(false);
   _buttonHits.fill(0);
-  _buttonPressedSinceLook.fill(false);
+  _buttonPressedSinceForget.fill(false);
+  _keyIgnored.fill(false);
+  _buttonIgnored.fill(false);
+}
+
+void TInputState::IgnoreKeyUntilReleased(int key) {
+  if (!ValidKey(key)) return;
+  _keyIgnored[key] = true;
+  _keyDown[key] = false;
+  _keyHits[key] = 0;
+}
+
+void TInputState::IgnoreButtonUntilReleased(int button) {
+  if (!ValidButton(button)) return;
+  _buttonIgnored[button] = true;
+  _buttonDown[button] = false;
+  _buttonHits[button] = 0;
+  _buttonPressedSinceForget[button] = false;
+}
+
+void TInputState::ForgetClick(int button) {
+  if (ValidButton(button)) _buttonPressedSinceForget[button] = false;
 }
 
 bool TInputState::IsKeyDown(int key) const { return ValidKey(key) && _keyDown[key]; }
 
-bool TInputState::IsButtonDown(int button) {
-  if (!ValidButton(button)) return false;
-  const bool seen = _buttonDown[button] || _buttonPressedSinceLook[button];
-  _buttonPressedSinceLook[button] = false;
-  return seen;
+bool TInputState::IsButtonDown(int button) const {
+  return ValidButton(button) && (_buttonDown[button] || _buttonPressedSinceForget[button]);
 }
 
 int TInputState::TakeKeyHits(int key) {

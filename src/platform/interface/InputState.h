@@ -3,12 +3,17 @@
 // Held states and press counts of keys and mouse buttons, as the platform has
 // seen them so far. The backend feeds events in; the input queries read it.
 //
-// A mouse button is looked at, not only read: a press that came and went
-// between two looks still reads as held at the next look, and as up from the
-// look after. Without that, a click whose press and release both arrive
-// between two of the game's updates (synthetic input, a remote desktop, a
-// pass that ran late) would never be seen held, and would do nothing. Keys
-// are read as they are: Escape must really be held to quit.
+// A mouse button's press is kept until the reader forgets it: a press that
+// came and went between two reads still reads as held, until ForgetClick.
+// Without that, a click whose press and release both arrive between two of
+// the game's updates (synthetic input, a remote desktop, a pass that ran late)
+// would never be seen held, and would do nothing. Keys are read as they are:
+// Escape must really be held to quit.
+//
+// A key or button already down when the window gains activation belongs to
+// what had it before (Escape that closed another program's dialog): the
+// backend tells which, and each reads up and counts no press until it has been
+// released and pressed again.
 // Keys are Windows virtual-key codes (27 Escape, 32 Space, 'A'..'Z', '0'..'9',
 // 160/161 left/right Shift); mouse buttons are 1 left, 2 right, 3 middle.
 
@@ -28,11 +33,17 @@ class TInputState {
   void TerminateRequested() { _terminate = true; }
   // Activation lost or regained: every held state and count is forgotten.
   void ResetKeysAndButtons();
+  // Down since before the window gained activation: reads up, and coming
+  // down again adds no press, until released. The next reset forgets it.
+  void IgnoreKeyUntilReleased(int key);
+  void IgnoreButtonUntilReleased(int button);
+  // Forgets a press of the button that has already been released, so that it
+  // no longer reads held; a button still held stays held.
+  void ForgetClick(int button);
 
   bool IsKeyDown(int key) const;
-  // Held now, or pressed since the previous look at this button; the look
-  // then forgets that press.
-  bool IsButtonDown(int button);
+  // Held now, or pressed since the last ForgetClick for this button.
+  bool IsButtonDown(int button) const;
   // The presses since the previous take, then reset to 0.
   int TakeKeyHits(int key);
   int TakeButtonHits(int button);
@@ -45,7 +56,9 @@ class TInputState {
   std::array<int, KeyCount> _keyHits{};
   std::array<bool, ButtonCount> _buttonDown{};
   std::array<int, ButtonCount> _buttonHits{};
-  std::array<bool, ButtonCount> _buttonPressedSinceLook{};
+  std::array<bool, ButtonCount> _buttonPressedSinceForget{};
+  std::array<bool, KeyCount> _keyIgnored{};
+  std::array<bool, ButtonCount> _buttonIgnored{};
   int _mouseX = 0;
   int _mouseY = 0;
   bool _terminate = false;

@@ -76,39 +76,66 @@ std::vector<uint8_t> Widen24To32(const std::vector<uint8_t>& data) {
 
 std::shared_ptr<TSdlMixer> TSdlMixer::Open() {
   std::shared_ptr<TSdlMixer> mixer(new TSdlMixer());
+  mixer->_open = mixer->OpenDevice();
+  return mixer;
+}
+
+bool TSdlMixer::OpenDevice() {
   TQuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return mixer;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return false;
+  _audioStarted = true;
   SDL_AudioSpec wanted{};
   wanted.freq = WantedRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = WantedChannels;
   wanted.samples = BufferFrames;
   wanted.callback = Mix;
-  wanted.userdata = mixer.get();
-  // No changes allowed: SDL converts to whatever the device takes.
+  wanted.userdata = this;
+  // No changes allowed: SDL converts to whatever the device takes, so every
+  // device opened gets the same format.
   SDL_AudioSpec got{};
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
   if (device == 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return mixer;
+    _audioStarted = false;
+    return false;
   }
-  mixer->_open = true;
-  mixer->_device = device;
-  mixer->_rate = got.freq;
-  mixer->_outputChannels = got.channels;
-  mixer->_format = got.format;
+  _device = device;
+  _rate = got.freq;
+  _outputChannels = got.channels;
+  _format = got.format;
   SDL_PauseAudioDevice(device, 0);
-  return mixer;
+  return true;
+}
+
+void TSdlMixer::DeviceRemoved(uint32_t device) {
+  if (device == 0 || device != _device) return;
+  // Its thread ends here: the voices are the main thread's until a device is back.
+  SDL_CloseAudioDevice(_device);
+  _device = 0;
+  _voices.fill(TVoice{});
+  _lost = true;
+  _retryAt = 0;
+}
+
+void TSdlMixer::Reopen(int64_t nowMicros) {
+  // Audio starts afresh, so that a back end whose server went away connects again.
+  if (_audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  _audioStarted = false;
+  if (OpenDevice()) {
+    _lost = false;
+  } else {
+    _retryAt = nowMicros + RetryMicros;
+  }
 }
 
 TSdlMixer::~TSdlMixer() {
-  if (!_open) return;
-  SDL_CloseAudioDevice(_device);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (_device != 0) SDL_CloseAudioDevice(_device);
+  if (_audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 int TSdlMixer::Start(const std::vector<int16_t>* samples, int channel) {
-  if (!_open || channel < -1 || channel >= Channels) return -1;
+  if (_device == 0 || channel < -1 || channel >= Channels) return -1;
   SDL_LockAudioDevice(_device);
   if (channel == -1) {
     channel = WaitingChannel(samples);
@@ -136,7 +163,8 @@ int TSdlMixer::FreeChannel() const {
 }
 
 void TSdlMixer::Stop(const std::vector<int16_t>* samples) {
-  if (!_open) return;
+  // Without a device no callback runs, and the voices are already empty.
+  if (_device == 0) return;
   SDL_LockAudioDevice(_device);
   for (TVoice& voice : _voices) {
     if (voice.samples == samples) voice = TVoice{};

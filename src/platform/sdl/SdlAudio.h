@@ -12,6 +12,11 @@
 //
 // Each sound keeps the mixer alive, so the device closes only after the last
 // sound has gone, whatever order the game lets go of them in.
+//
+// A device that goes away while the game runs (a sound server restarted, a
+// headset unplugged) is reopened: the default device is asked for again at
+// once and then every RetryMicros until it comes, in the same format, so the
+// sounds already loaded play on it. Plays meanwhile are lost.
 
 #include <array>
 #include <cstdint>
@@ -27,6 +32,7 @@ struct TPcmSound;
 class TSdlMixer : public std::enable_shared_from_this<TSdlMixer> {
  public:
   static constexpr int Channels = 64;
+  static constexpr int64_t RetryMicros = 2'000'000;
 
   // Starts SDL's audio and opens the default device (SDL_AUDIODRIVER chooses
   // another driver: "dummy" is silent, "disk" records what is played).
@@ -41,6 +47,13 @@ class TSdlMixer : public std::enable_shared_from_this<TSdlMixer> {
   std::shared_ptr<TSound> MakeSound(const std::string& path, const TPcmSound& pcm);
 
   bool IsSilent() const { return !_open; }
+  // SDL reported the audio device `device` gone; other devices are not ours.
+  void DeviceRemoved(uint32_t device);
+  // Reopens a device that went away, when a retry is due at `nowMicros`
+  // (any monotonic clock); cheap when nothing is lost.
+  void Recover(int64_t nowMicros) {
+    if (_lost && nowMicros >= _retryAt) Reopen(nowMicros);
+  }
   // The device's format, valid while not silent.
   int SampleRate() const { return _rate; }
   int OutputChannels() const { return _outputChannels; }
@@ -63,6 +76,10 @@ class TSdlMixer : public std::enable_shared_from_this<TSdlMixer> {
   friend class SdlMixerTest;
 
   TSdlMixer() = default;
+  // Starts SDL's audio and opens the default device in the mixer's format;
+  // false, with audio stopped again, when either fails.
+  bool OpenDevice();
+  void Reopen(int64_t nowMicros);
   // The samples converted to the device's format, or false when they cannot be.
   bool Convert(const TPcmSound& pcm, std::vector<int16_t>& out) const;
   // The channel where these samples wait to be mixed from their start, or -1.
@@ -71,7 +88,12 @@ class TSdlMixer : public std::enable_shared_from_this<TSdlMixer> {
   // The device's callback: the plays under way, added up and limited.
   static void Mix(void* mixer, uint8_t* stream, int bytes);
 
+  // The format is known and sounds are loaded for it, device or not.
   bool _open = false;
+  // The device went away; until it is back, _device is 0.
+  bool _lost = false;
+  bool _audioStarted = false;
+  int64_t _retryAt = 0;
   uint32_t _device = 0;
   int _rate = 0;
   int _outputChannels = 0;

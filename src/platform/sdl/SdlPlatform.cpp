@@ -1,9 +1,7 @@
 #include "SdlPlatform.h"
 
 #include <SDL.h>
-#include <pthread.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -16,11 +14,13 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "ChildrenDieWithUs.h"
 #include "Graphics.h"
 #include "KeyMap.h"
 #include "QuietStderr.h"
 #include "SdlAudio.h"
 #include "X11EventCheck.h"
+#include "X11HeldInput.h"
 #include "X11Presenter.h"
 
 namespace {
@@ -93,23 +93,6 @@ class TEndOnSignal {
   struct sigaction _savedInt {};
 };
 
-// SDL shows its X11 message box from a forked child, and a window manager's
-// "end process" or a `kill` reaches the game alone: the box would stay on
-// screen, its process adopted by init. So every child the game forks is
-// killed by the kernel when the game ends, however it ends.
-pid_t forkingParent = 0;
-void NoteForkingParent() { forkingParent = getpid(); }
-void DieWithForkingParent() {
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  // The parent may have ended before the line above took hold.
-  if (getppid() != forkingParent) _exit(0);
-}
-void LetChildrenDieWithTheGame() {
-  static const bool registered =
-      pthread_atfork(NoteForkingParent, nullptr, DieWithForkingParent) == 0;
-  (void)registered;
-}
-
 // Sleeps until the steady clock (CLOCK_MONOTONIC) reads `due` microseconds,
 // in one wake-up: an absolute deadline does not drift when a nap is cut short.
 void SleepUntilMicros(int64_t due) {
@@ -164,7 +147,6 @@ std::unique_ptr<TSdlPlatform> TSdlPlatform::Prepare(const char* argv0, std::stri
   // A folder that cannot be entered leaves the resources unfound, which the
   // game survives; it is not a reason to stop here.
   if (!folder.empty()) std::filesystem::current_path(folder, ignored);
-  LetChildrenDieWithTheGame();
 
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) < 0) {
     error = std::string("cannot start SDL: ") + SDL_GetError();
@@ -180,6 +162,7 @@ TSdlPlatform::TSdlPlatform() = default;
 TSdlPlatform::~TSdlPlatform() {
   _presenter.reset();
   _events.reset();
+  _heldInput.reset();
   if (_window) SDL_DestroyWindow(_window);
   if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
@@ -218,6 +201,7 @@ bool TSdlPlatform::OpenWindow(int width, int height, const std::string& title, s
     }
   }
   _events = TX11EventCheck::Open(_window);
+  _heldInput = TX11HeldInput::Open(_window);
   return true;
 }
 
@@ -392,6 +376,7 @@ void TSdlPlatform::PumpEvents() {
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     HandleEvent(event);
   }
+  _mixer->Recover(now);
 }
 
 void TSdlPlatform::HandleEvent(const SDL_Event& event) {
@@ -410,8 +395,10 @@ void TSdlPlatform::HandleEvent(const SDL_Event& event) {
           _exposed = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_SHOWN:
+          StartInputAfresh();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_HIDDEN:
           input.ResetKeysAndButtons();
           break;
@@ -428,6 +415,9 @@ void TSdlPlatform::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_KEYUP:
       if (int key = VirtualKeyOf(event.key.keysym)) input.KeyUp(key);
+      break;
+    case SDL_AUDIODEVICEREMOVED:
+      if (event.adevice.iscapture == 0) _mixer->DeviceRemoved(event.adevice.which);
       break;
     case SDL_MOUSEMOTION:
       input.MouseMoved(event.motion.x, event.motion.y);
@@ -456,9 +446,18 @@ void TSdlPlatform::Notify(const std::string& caption, const std::string& text, i
   // The clock runs on meanwhile, so the timer counts the ticks of the open box.
   {
     const TEndOnSignal endOnSignal;
+    const TChildrenDieWithUs boxDiesWithTheGame;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), _window);
   }
   // The box took the activation from the window, whether or not a window
   // manager tells the window so.
-  Input().ResetKeysAndButtons();
+  StartInputAfresh();
+}
+
+void TSdlPlatform::StartInputAfresh() {
+  TInputState& input = Input();
+  input.ResetKeysAndButtons();
+  if (!_heldInput) return;
+  for (int key : _heldInput->HeldKeys()) input.IgnoreKeyUntilReleased(key);
+  for (int button : _heldInput->HeldButtons()) input.IgnoreButtonUntilReleased(button);
 }

@@ -14,8 +14,12 @@
 //
 // SDL turns SIGINT and SIGTERM into a quit event, which arrives here as a
 // terminate request like the window's close box. SDL shows its message box
-// from a process of its own on X; every process the game forks is killed by
-// the kernel when the game ends, so no box outlives it.
+// from a process of its own on X; that process is killed by the kernel when
+// the game ends, so no box outlives it (TChildrenDieWithUs).
+//
+// Every held state and press count is forgotten when the window loses or
+// gains activation; on X, what is already held down when it gains activation
+// counts only once released and pressed again (TX11HeldInput).
 
 #include <memory>
 #include <string>
@@ -29,6 +33,7 @@ struct SDL_Surface;
 union SDL_Event;
 class TSdlMixer;
 class TX11EventCheck;
+class TX11HeldInput;
 class TX11Presenter;
 
 class TSdlPlatform : public IPlatform {
@@ -59,6 +64,9 @@ class TSdlPlatform : public IPlatform {
   TSdlPlatform();
   // Feeds one event into the input state; PumpEvents calls it for every event.
   void HandleEvent(const SDL_Event& event);
+  // Activation gained: every held state and count is forgotten, and what the
+  // display holds down already is ignored until it has been released.
+  void StartInputAfresh();
   // Creates the window with what draws into it: the X11 presenter, or SDL's
   // window surface. When the surface cannot show the canvas, leaves no
   // window and the reason in `_undrawable`; `error` names any other failure.
@@ -81,6 +89,8 @@ class TSdlPlatform : public IPlatform {
   int64_t _lastFullPump = 0;
   // On an X display: tells when SDL's pump has nothing to read.
   std::unique_ptr<TX11EventCheck> _events;
+  // On an X display: what is held down when the window gains activation.
+  std::unique_ptr<TX11HeldInput> _heldInput;
   // The surface last presented to, which holds the picture on screen.
   SDL_Surface* _surface = nullptr;
   bool _shown = false;
