@@ -2,11 +2,11 @@
 # The built game on the kinds of desktop players have, each checked on a
 # screenshot against the game's picture on a 24-bit X screen: X screens 15,
 # 16 and 30 bits deep, an X server without MIT-SHM, one in an IPC namespace
-# of its own whose segment of the game's id holds other memory, a window made
-# larger than the game asked for, and Wayland with no X server (weston), with
-# and without SDL_VIDEODRIVER=wayland. Escape ends each with status 0. On an
-# 8-bit PseudoColor screen, where it cannot draw, the game says why in one
-# line and ends with status 1.
+# of its own whose segment of the game's id holds other memory (at depths 24
+# and 16), a window made larger than the game asked for, and Wayland with no
+# X server (weston), with and without SDL_VIDEODRIVER=wayland. Escape ends
+# each with status 0. On an 8-bit PseudoColor screen, where it cannot draw,
+# the game says why in one line and ends with status 1.
 #
 # usage: desktops_test.sh GAME_BINARY FILL_SEGMENTS_BINARY
 set -uo pipefail
@@ -136,10 +136,13 @@ EOF
   chmod +x "$work/with-segments" "$work/unshared-game"
   xvfb_launcher=(unshare --ipc "$work/with-segments")
   game_launcher="$work/unshared-game"
-  on_x other-ipc-namespace 24
+  for depth in 24 16; do
+    on_x "other-ipc-namespace-$depth" "$depth"
+    [ "$(head -n1 "$work/segments")" = 0 ] ||
+      fail "other-ipc-namespace-$depth: the server's first segment is not id 0"
+  done
   xvfb_launcher=()
   game_launcher=""
-  [ "$(head -n1 "$work/segments")" = 0 ] || fail "other-ipc-namespace: the server's first segment is not id 0"
 else
   echo "skipped: other-ipc-namespace (unshare --ipc is not allowed here: it needs root)"
 fi

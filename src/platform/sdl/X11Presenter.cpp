@@ -29,19 +29,28 @@ bool IsLittleEndian() {
   return first == 1;
 }
 
-// The canvas's 0x00RRGGBB words, as they lie in memory, are what such a
-// visual takes: no conversion on the way. SDL prefers a DirectColor visual
-// where there is one, and gives its window a colormap of straight ramps,
-// which shows the words as a TrueColor one would.
-bool CanFill(const Visual* visual, int depth) {
-  return (visual->c_class == TrueColor || visual->c_class == DirectColor) &&
-         (depth == 24 || depth == 32) && visual->red_mask == 0xFF0000 &&
-         visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF && IsLittleEndian();
+// The SDL pixel format of a visual's pixels in the host's order, or
+// SDL_PIXELFORMAT_UNKNOWN for one the presenter does not fill. On a 24- or
+// 32-bit visual with 8-bit channels the canvas's 0x00RRGGBB words, as they
+// lie in memory, are what it takes: no conversion on the way; 15- and 16-bit
+// ones are converted. SDL prefers a DirectColor visual where there is one,
+// and gives its window a colormap of straight ramps, which shows the pixels
+// as a TrueColor one would.
+uint32_t FormatOf(const Visual* visual, int depth) {
+  if ((visual->c_class != TrueColor && visual->c_class != DirectColor) || !IsLittleEndian()) {
+    return SDL_PIXELFORMAT_UNKNOWN;
+  }
+  const unsigned long r = visual->red_mask, g = visual->green_mask, b = visual->blue_mask;
+  if ((depth == 24 || depth == 32) && r == 0xFF0000 && g == 0xFF00 && b == 0xFF) {
+    return SDL_PIXELFORMAT_XRGB8888;
+  }
+  if (depth == 16 && r == 0xF800 && g == 0x7E0 && b == 0x1F) return SDL_PIXELFORMAT_RGB565;
+  if (depth == 15 && r == 0x7C00 && g == 0x3E0 && b == 0x1F) return SDL_PIXELFORMAT_RGB555;
+  return SDL_PIXELFORMAT_UNKNOWN;
 }
 
-// An image of 32-bit words in the host's order, as the canvas holds them.
-bool HoldsCanvasWords(const XImage* image) {
-  return image != nullptr && image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+bool CanFill(const Visual* visual, int depth) {
+  return FormatOf(visual, depth) != SDL_PIXELFORMAT_UNKNOWN;
 }
 
 }  // namespace
@@ -51,13 +60,15 @@ struct TX11Presenter::TConnection {
   ::Window window = 0;
   Visual* visual = nullptr;
   int depth = 0;
+  uint32_t format = SDL_PIXELFORMAT_UNKNOWN;
+  int bytes = 4;  // a pixel's
   // Set in every pixel sent: on a 32-bit visual the top byte is alpha, and a
   // compositor would show a window of alpha 0 as not there.
   uint32_t opaque = 0;
   GC gc = nullptr;
   XImage* image = nullptr;
   // The pixels of an image that is not in shared memory.
-  std::vector<uint32_t> ownPixels;
+  std::vector<char> ownPixels;
   XShmSegmentInfo shm{};
   bool attached = false;
   int completion = 0;  // the event type of a finished put
@@ -96,7 +107,7 @@ struct TX11Presenter::TConnection {
     if (!XShmQueryExtension(display)) return false;
     image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &shm,
                             static_cast<unsigned>(width), static_cast<unsigned>(height));
-    if (!HoldsCanvasWords(image)) return false;
+    if (!HoldsPixels(image)) return false;
     shm.shmid =
         shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * image->height, IPC_CREAT | 0600);
     if (shm.shmid < 0) return false;
@@ -126,12 +137,12 @@ struct TX11Presenter::TConnection {
   // write a pixel into the segment, and the pixel is looked for in ours.
   // Called with NoteFailure handling errors.
   bool ServerSeesOurMemory() {
-    constexpr uint32_t Mark = 0x5AC3A5;
-    const uint32_t unlike = ~Mark & 0xFFFFFF;
-    std::memcpy(shm.shmaddr, &unlike, sizeof(unlike));
+    // Unlike in every channel's top bits, which every visual keeps.
+    const uint32_t mark = PixelOf(0x5AC3A5), unlike = PixelOf(0xA53C5A);
+    std::memcpy(shm.shmaddr, &unlike, size_t(bytes));
     const Pixmap pixmap = XCreatePixmap(display, window, 1, 1, static_cast<unsigned>(depth));
     GC pen = XCreateGC(display, pixmap, 0, nullptr);
-    XSetForeground(display, pen, Mark | opaque);
+    XSetForeground(display, pen, mark);
     XFillRectangle(display, pixmap, pen, 0, 0, 1, 1);
     XImage* probe = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap,
                                     shm.shmaddr, &shm, 1, 1);
@@ -144,22 +155,43 @@ struct TX11Presenter::TConnection {
     XFreeGC(display, pen);
     XFreePixmap(display, pixmap);
     XSync(display, False);
-    uint32_t found;
-    std::memcpy(&found, shm.shmaddr, sizeof(found));
-    return read && !requestFailed && (found & 0xFFFFFF) == Mark;
+    uint32_t found = 0;
+    std::memcpy(&found, shm.shmaddr, size_t(bytes));
+    const unsigned long colours = visual->red_mask | visual->green_mask | visual->blue_mask;
+    return read && !requestFailed && (found & colours) == (mark & colours);
+  }
+
+  bool HoldsPixels(const XImage* image) const {
+    return image != nullptr && image->bits_per_pixel == bytes * 8 && image->byte_order == LSBFirst;
+  }
+
+  // The pixel of the visual that shows a 0x00RRGGBB colour, as the canvas's
+  // pixels are converted.
+  uint32_t PixelOf(uint32_t xrgb) const {
+    if (format == SDL_PIXELFORMAT_XRGB8888) return xrgb | opaque;
+    uint32_t pixel = 0;
+    SDL_ConvertPixels(1, 1, SDL_PIXELFORMAT_XRGB8888, &xrgb, 4, format, &pixel, 4);
+    return pixel;
   }
 
   // Pixels sent over the connection: slower than shared memory, but always there.
   bool MakeOwnImage(int width, int height) {
     image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
                          static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
-    if (!HoldsCanvasWords(image) || image->bytes_per_line != width * 4) return false;
-    ownPixels.assign(size_t(width) * height, 0);
-    image->data = reinterpret_cast<char*>(ownPixels.data());
+    if (!HoldsPixels(image)) return false;
+    ownPixels.assign(size_t(image->bytes_per_line) * image->height, 0);
+    image->data = ownPixels.data();
     return true;
   }
 
   void Copy(const TCanvas& canvas, const TCanvas::TRect& r) {
+    if (format != SDL_PIXELFORMAT_XRGB8888) {
+      SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_XRGB8888,
+                        canvas.Pixels() + size_t(r.y) * canvas.Width() + r.x, canvas.Pitch(),
+                        format, image->data + size_t(r.y) * image->bytes_per_line + size_t(r.x) * bytes,
+                        image->bytes_per_line);
+      return;
+    }
     for (int y = r.y; y < r.y + r.h; ++y) {
       const uint32_t* from = canvas.Pixels() + size_t(y) * canvas.Width() + r.x;
       char* to = image->data + size_t(y) * image->bytes_per_line + size_t(r.x) * 4;
@@ -235,6 +267,8 @@ std::unique_ptr<TX11Presenter> TX11Presenter::Open(SDL_Window* window, int width
   }
   x.visual = attributes.visual;
   x.depth = attributes.depth;
+  x.format = FormatOf(x.visual, x.depth);
+  x.bytes = SDL_BYTESPERPIXEL(x.format);
   x.opaque = x.depth == 32 ? 0xFF000000u : 0;
   if (!x.MakeImage(width, height)) return nullptr;
   x.gc = XCreateGC(x.display, x.window, 0, nullptr);
@@ -286,7 +320,7 @@ void TX11Presenter::Fill(const std::vector<TCanvas::TRect>& rects, uint32_t xrgb
     areas.push_back(XRectangle{static_cast<short>(r.x), static_cast<short>(r.y),
                                static_cast<unsigned short>(r.w), static_cast<unsigned short>(r.h)});
   }
-  XSetForeground(_x->display, _x->gc, (xrgb & 0xFFFFFF) | _x->opaque);
+  XSetForeground(_x->display, _x->gc, _x->PixelOf(xrgb & 0xFFFFFF));
   XFillRectangles(_x->display, _x->window, _x->gc, areas.data(), static_cast<int>(areas.size()));
   XFlush(_x->display);
 }

@@ -6,9 +6,9 @@
 // time each frame; here the answer to one frame is only looked for when the
 // next one is sent, by when it has long arrived.
 //
-// The window's visual must take the canvas's 0x00RRGGBB words as they are:
-// TrueColor with 8-bit channels, at depth 24 or 32 (on a 32-bit visual the
-// top byte is made opaque on the way). The pixels go through shared memory
+// The window's visual is TrueColor: with 8-bit channels at depth 24 or 32 it
+// takes the canvas's 0x00RRGGBB words as they are (on a 32-bit visual the top
+// byte is made opaque on the way); 15- and 16-bit ones are converted to. The pixels go through shared memory
 // when the server is shown to see the very memory the game writes (an X
 // server in another IPC namespace, or on another machine, may attach a
 // different segment of the same id); otherwise they go over the connection.
