@@ -1,6 +1,8 @@
 // A frame of the board as the game draws it: the canvas cleared, then 150
 // tiles of 64 by 64 pixel art at the tile scale, each with its own tint, in
-// the mask mode the board uses and in alpha blending.
+// the mask mode the board uses and in alpha blending. Each frame is drawn
+// with every set of pixel loops the processor runs, side by side, which is
+// how a wider set shows what it is worth.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,7 @@
 
 #include "BoardGeometry.h"
 #include "Canvas.h"
+#include "Simd.h"
 
 namespace {
 
@@ -34,10 +37,24 @@ std::shared_ptr<const uint32_t[]> TileArt() {
 const int Tints[][3] = {{120, 90, 40}, {140, 110, 60}, {64, 64, 50}, {192, 192, 192},
                         {128, 64, 0},  {128, 0, 0},    {0, 128, 0}};
 
+const char* SimdName(TSimd simd) {
+  constexpr const char* names[] = {"plain", "sse2", "avx2"};
+  return names[static_cast<int>(simd)];
+}
+
+// The benchmark's argument is the instruction set (TSimd), one for each the
+// processor runs.
+void EachSimd(benchmark::internal::Benchmark* bench) {
+  bench->ArgName("simd");
+  for (const TSimd simd : SimdAvailable()) bench->Arg(static_cast<int>(simd));
+}
+
 // `drift` moves every tile by a fraction of a pixel from frame to frame, so
 // no frame can reuse the art resampled for the one before.
 void DrawFrame(benchmark::State& state, int blend, float drift, float alpha = 1.0f) {
-  TCanvas canvas(800, 600);
+  const auto simd = static_cast<TSimd>(state.range(0));
+  state.SetLabel(SimdName(simd));
+  TCanvas canvas(800, 600, simd);
   const TArt art{NewArtId(), Art, Art, TileArt(), true};
   const float size = Art * BoardGeometry::TileScale;
   float shift = 0.0f;
@@ -48,6 +65,9 @@ void DrawFrame(benchmark::State& state, int blend, float drift, float alpha = 1.
       const TPaint paint{tint[0], tint[1], tint[2], alpha, blend};
       canvas.DrawArt(art, Cell * (k % 14) + shift, Cell * (k / 14) + shift, size, size, paint);
     }
+    // As the frame recorder ends each frame the game draws: art first drawn
+    // in this one is kept from the next on.
+    canvas.EndFrame();
     shift = drift > 0 ? std::fmod(shift + drift, 1.0f) : 0.0f;
     benchmark::DoNotOptimize(canvas.Pixels());
     benchmark::ClobberMemory();
@@ -73,8 +93,8 @@ void BM_Cls(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FrameMask)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameAlpha)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameAlphaFaded)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameAlphaMovingTiles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameMask)->Apply(EachSimd)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameAlpha)->Apply(EachSimd)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameAlphaFaded)->Apply(EachSimd)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameAlphaMovingTiles)->Apply(EachSimd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Cls)->Unit(benchmark::kMicrosecond);

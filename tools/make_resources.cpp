@@ -1,7 +1,8 @@
 // Makes the game's pictures and sounds: the tile strip, the meter fill and the
 // eight sound effects, written into the Resources folder given on the command
-// line. Everything is drawn and synthesised here, with fixed seeds, so every
-// build writes the same files.
+// line, and the desktop's icons, drawn from the tiles, into the icons folder in
+// the sizes asked for. Everything is drawn and synthesised here, with fixed
+// seeds, so every build writes the same files.
 //
 // The pictures are white and grey because the game tints them: every pixel is
 // multiplied by the colour of the half or of the meter. The board draws its
@@ -13,9 +14,11 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +27,8 @@
 #include <vector>
 
 #include "BoardGeometry.h"
+#include "TileTints.h"
+#include "TileTraits.h"
 
 namespace {
 
@@ -49,10 +54,12 @@ class TPicture {
   TPicture(int width, int height)
       : width(width), height(height), rgba(static_cast<std::size_t>(width) * height * 4, 0) {}
 
-  void Set(int x, int y, double grey, double alpha) {
+  void Set(int x, int y, double grey, double alpha) { Set(x, y, {grey, grey, grey}, alpha); }
+
+  void Set(int x, int y, const std::array<double, 3>& colour, double alpha) {
     std::size_t at = (static_cast<std::size_t>(y) * width + x) * 4;
-    uint8_t g = ToByte(grey);
-    rgba[at] = rgba[at + 1] = rgba[at + 2] = g;
+    for (std::size_t channel = 0; channel < 3; ++channel)
+      rgba[at + channel] = ToByte(colour[channel]);
     rgba[at + 3] = ToByte(alpha);
   }
 
@@ -310,6 +317,96 @@ TPicture MakeMeter() {
     for (int x = 0; x < MeterWidth; ++x) meter.Set(x, y, grey, 1.0);
   }
   return meter;
+}
+
+// --- Icons -----------------------------------------------------------------
+
+// The desktop's icon: a corner of the board, two upright pieces side by side
+// drawn from the tiles' own art in the game's colours, with smooth edges.
+struct TIconHalf {
+  int number;
+  int kind;
+  TSide partner;
+};
+constexpr TIconHalf IconHalves[2][2] = {  // [row][column]
+    {{5, TileTraits::FirstHalfColor, TSide::Below}, {3, TileTraits::FirstHalfColor, TSide::Below}},
+    {{2, TileTraits::SecondHalfColor, TSide::Above}, {6, TileTraits::BonusColor, TSide::Above}}};
+constexpr int IconSupersampling = 4;
+
+std::array<double, 3> Tinted(double grey, const TTint& tint) {
+  return {grey * tint.r / 255.0, grey * tint.g / 255.0, grey * tint.b / 255.0};
+}
+
+// One half of the icon: its pips over its background, each tinted as the
+// tile view tints them; nothing where the background does not cover.
+class TIconTile {
+ public:
+  explicit TIconTile(const TIconHalf& half)
+      : _half(half), _background(TileBackground(half.partner)), _pips(PipFace(half.number)) {}
+
+  bool Sample(double x, double y, std::array<double, 3>& colour) const {
+    TSample background = _background(x, y);
+    if (!background.covered) return false;
+    TSample pip = _pips(x, y);
+    colour = pip.covered ? Tinted(pip.grey, PipTints[_half.number - 1])
+                         : Tinted(background.grey, BackgroundTints[_half.kind]);
+    return true;
+  }
+
+ private:
+  TIconHalf _half;
+  TArt _background;
+  TArt _pips;
+};
+
+TPicture MakeIcon(int size) {
+  std::vector<TIconTile> tiles;
+  for (const auto& row : IconHalves) {
+    for (const TIconHalf& half : row) tiles.emplace_back(half);
+  }
+  TPicture icon(size, size);
+  const double cell = size / 2.0;
+  const double toArt = TileArtSize / cell;
+  constexpr int samples = IconSupersampling * IconSupersampling;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      int covered = 0;
+      std::array<double, 3> sum{}, colour{};
+      for (int sy = 0; sy < IconSupersampling; ++sy) {
+        for (int sx = 0; sx < IconSupersampling; ++sx) {
+          double px = x + (sx + 0.5) / IconSupersampling, py = y + (sy + 0.5) / IconSupersampling;
+          int column = px < cell ? 0 : 1, row = py < cell ? 0 : 1;
+          const TIconTile& tile = tiles[row * 2 + column];
+          if (!tile.Sample((px - column * cell) * toArt, (py - row * cell) * toArt, colour))
+            continue;
+          ++covered;
+          for (std::size_t c = 0; c < 3; ++c) sum[c] += colour[c];
+        }
+      }
+      if (covered == 0) continue;
+      for (double& c : sum) c /= covered;
+      icon.Set(x, y, sum, static_cast<double>(covered) / samples);
+    }
+  }
+  return icon;
+}
+
+// The icons in the given sizes, as SIZExSIZE/apps/varnotel.png under the
+// folder, the layout of an icon theme.
+bool WriteIcons(const std::filesystem::path& folder, const std::vector<int>& sizes) {
+  for (int size : sizes) {
+    std::string name = std::to_string(size) + "x" + std::to_string(size);
+    std::filesystem::path apps = folder / name / "apps";
+    std::error_code error;
+    std::filesystem::create_directories(apps, error);
+    if (error) {
+      std::fprintf(stderr, "make_resources: cannot create %s: %s\n", apps.string().c_str(),
+                   error.message().c_str());
+      return false;
+    }
+    if (!WritePng(apps / "varnotel.png", MakeIcon(size))) return false;
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -589,11 +686,27 @@ bool WriteSounds(const std::filesystem::path& folder) {
   return true;
 }
 
+// The icons' sizes from the command line: whole numbers of pixels, at least 2.
+bool ReadSizes(int count, char** arguments, std::vector<int>& sizes) {
+  for (int i = 0; i < count; ++i) {
+    char* end = nullptr;
+    long size = std::strtol(arguments[i], &end, 10);
+    if (end == arguments[i] || *end != '\0' || size < 2 || size > 4096) {
+      std::fprintf(stderr, "make_resources: not an icon size: %s\n", arguments[i]);
+      return false;
+    }
+    sizes.push_back(static_cast<int>(size));
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_resources <Resources folder>\n");
+  std::vector<int> iconSizes;
+  if (argc < 3 || !ReadSizes(argc - 3, argv + 3, iconSizes)) {
+    std::fprintf(stderr,
+                 "usage: make_resources <Resources folder> <icons folder> <icon size>...\n");
     return 2;
   }
   std::filesystem::path folder = argv[1];
@@ -605,6 +718,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool written = WritePng(folder / "Pips.png", MakePipStrip()) &&
-                 WritePng(folder / "Meter.png", MakeMeter()) && WriteSounds(folder / "Sounds");
+                 WritePng(folder / "Meter.png", MakeMeter()) && WriteSounds(folder / "Sounds") &&
+                 WriteIcons(argv[2], iconSizes);
   return written ? 0 : 1;
 }

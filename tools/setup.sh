@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that one purpose needs:
 #   setup.sh play   building the game and running it on a desktop
-#   setup.sh test   that, and building and running the tests, benchmarks and fuzzers
+#   setup.sh test   that, and building and running the tests, benchmarks and fuzzers,
+#                   and checking the layout and the install
 # Packages already present are skipped, so a second run costs nothing.
 set -euo pipefail
 
@@ -19,12 +20,16 @@ build=(
 run=(xfonts-base)
 # GoogleTest and Google Benchmark; a virtual X server with the tools that drive
 # the real window and read it back; clang and LLVM for the fuzzers; a window
-# manager and a second program's window (xmessage) to take the focus from the game.
+# manager and a second program's window (xmessage) to take the focus from the
+# game; the layout check; the validators of the desktop entry, the metainfo and
+# the man page.
 tests=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   clang libclang-rt-14-dev llvm
   openbox x11-apps
+  clang-format
+  desktop-file-utils appstream man-db
   # A Wayland compositor, and the software GL SDL's window surface there draws with.
   weston libgl1-mesa-dri
 )

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds the game with its tests under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and runs every test (the real-window ones under
-# Xvfb). Before them, the plain build a contributor types first is built with
-# each of Debian's compilers and all but its real-window tests run, so that a
-# warning either one gives (warnings are errors) cannot come in unseen.
+# Sets up a fresh machine, checks that every C and C++ file is laid out as
+# clang-format lays it out, builds the game with its tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test (the
+# real-window ones under Xvfb). Before them, the plain build a contributor
+# types first is built with each of Debian's compilers and all but its
+# real-window tests run, so that a warning either one gives (here warnings are
+# errors) cannot come in unseen. Last, the game is built, installed and played
+# as a package has it, and built as another project's subproject.
+#
+# Every part of the build is asked for by name (ON), so that a missing tool
+# stops the configure here, where a player's build would leave the part out.
 set -euo pipefail
 usage() {
   echo "usage: tools/test.sh"
-  echo "Installs what the tests need (tools/setup.sh test), builds the game and its tests under the"
-  echo "sanitizers in build/ and plain with GCC and clang in build-gcc/ and build-clang/, and runs"
-  echo "every test of build/."
+  echo "Installs what the tests need (tools/setup.sh test), checks the layout with clang-format,"
+  echo "builds the game and its tests under the sanitizers in build/ and plain with GCC and clang"
+  echo "in build-gcc/ and build-clang/, runs every test of build/, and checks the install"
+  echo "(tests/install/install_test.sh)."
 }
 case "${1:-}" in
   -h | --help) usage && exit 0 ;;
@@ -19,17 +26,25 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh test
 jobs=$(nproc)
 
-cmake -S . -B build -DVARNOTEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The layout first: it takes a second and fails before any build.
+git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run -Werror
+echo "clang-format: every file is laid out"
+
+parts=(-DVARNOTEL_TESTS=ON -DVARNOTEL_BENCH=ON -DVARNOTEL_WERROR=ON)
+cmake -S . -B build -DVARNOTEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${parts[@]}" \
+  -DVARNOTEL_FUZZ=ON
 cmake --build build -j"$jobs"
 
-# The default configuration; the fuzzers are built once, in build/. Its soak
+# The plain configuration; the fuzzers are built once, in build/. Its soak
 # is the one that counts the heap as glibc's allocator keeps it.
 for compiler in gcc:g++ clang:clang++; do
   dir=build-${compiler%%:*}
   cmake -S . -B "$dir" -DCMAKE_C_COMPILER="${compiler%%:*}" -DCMAKE_CXX_COMPILER="${compiler#*:}" \
-    -DVARNOTEL_FUZZ=OFF
+    "${parts[@]}" -DVARNOTEL_FUZZ=OFF
   cmake --build "$dir" -j"$jobs"
   ctest --test-dir "$dir" --output-on-failure -j"$jobs" -LE e2e
 done
 
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+bash tests/install/install_test.sh build

@@ -29,8 +29,8 @@ void LoadSounds() {
 }
 
 void UnloadSounds() {
-  for (auto* sound : {&SoundPlace, &SoundBlip, &SoundMatch1, &SoundMatch2, &SoundNoWay,
-                      &SoundVirus, &SoundAllClear, &SoundSpill}) {
+  for (auto* sound : {&SoundPlace, &SoundBlip, &SoundMatch1, &SoundMatch2, &SoundNoWay, &SoundVirus,
+                      &SoundAllClear, &SoundSpill}) {
     sound->reset();
   }
 }

@@ -1,42 +1,16 @@
 #include "TDominoView.h"
 
-#include <array>
-
 #include "BoardGeometry.h"
 #include "Graphics.h"
 #include "Image.h"
 #include "Rotation.h"
 #include "TDomino.h"
+#include "TileTints.h"
 #include "TileTraits.h"
 
 std::shared_ptr<TImage> PipImage;
 
 namespace {
-struct TTint {
-  int r, g, b;
-};
-
-// Background tint by the kind of the half.
-constexpr std::array<TTint, TileTraits::ColorCount> BackgroundTints = [] {
-  std::array<TTint, TileTraits::ColorCount> tints{};
-  tints[TileTraits::FirstHalfColor] = {120, 90, 40};
-  tints[TileTraits::SecondHalfColor] = {140, 110, 60};
-  tints[TileTraits::LoneHalfColor] = {64, 64, 50};
-  tints[TileTraits::BlockerColor] = {192, 192, 192};
-  tints[TileTraits::NewlyInfectedColor] = {128, 64, 0};
-  tints[TileTraits::InfectedColor] = {128, 0, 0};
-  tints[TileTraits::BonusColor] = {0, 128, 0};
-  return tints;
-}();
-
-// Pip face tint by the number 1 to 6; the joker has no face.
-constexpr std::array<TTint, 6> PipTints{{{255, 255, 255},
-                                         {255, 255, 200},
-                                         {255, 200, 200},
-                                         {200, 255, 200},
-                                         {200, 255, 255},
-                                         {200, 200, 255}}};
-
 void SetTint(const TTint& tint) { SetColor(tint.r, tint.g, tint.b); }
 
 int BackgroundFrame(int angle) {

@@ -32,7 +32,8 @@ TEST(Rotation, OffsetsAndOpposites) {
   struct Case {
     int angle, x, y;
   };
-  for (Case c : {Case{0, 0, -1}, Case{1, 1, 0}, Case{2, 0, 1}, Case{3, -1, 0}, Case{-1, 0, 0}, Case{7, 0, 0}}) {
+  for (Case c : {Case{0, 0, -1}, Case{1, 1, 0}, Case{2, 0, 1}, Case{3, -1, 0}, Case{-1, 0, 0},
+                 Case{7, 0, 0}}) {
     EXPECT_EQ(Rotation::XOffset(c.angle), c.x) << c.angle;
     EXPECT_EQ(Rotation::YOffset(c.angle), c.y) << c.angle;
   }
@@ -59,7 +60,8 @@ TEST(TDomino, RotateWrapsIntoZeroToThree) {
   struct Case {
     int from, dir, to;
   };
-  for (Case c : {Case{3, 1, 0}, Case{0, -1, 3}, Case{1, 2, 3}, Case{0, -5, 3}, Case{2, 6, 0}, Case{2, 0, 2}}) {
+  for (Case c : {Case{3, 1, 0}, Case{0, -1, 3}, Case{1, 2, 3}, Case{0, -5, 3}, Case{2, 6, 0},
+                 Case{2, 0, 2}}) {
     TDomino d;
     d.angle = c.from;
     d.Rotate(c.dir);

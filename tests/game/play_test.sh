@@ -3,10 +3,18 @@
 # on screenshots: turning, dropping, pausing, the time limit, the end-of-play
 # notice, quitting, and the sound of a drop (through SDL's disk audio driver).
 #
-# usage: play_test.sh GAME_BINARY [SCREENSHOT_OUT]
+# usage: play_test.sh [--short] GAME [SCREENSHOT_OUT]
+#   GAME     the built game, or an installed game's launcher (started as it is)
+#   --short  only the time limit, a drop and its sound, and Escape: enough to
+#            show that a game as installed finds its pictures and sounds
 set -euo pipefail
 
-game=$(readlink -f "$1")
+short=""
+if [ "${1:-}" = --short ]; then
+  short=1
+  shift
+fi
+game=$(realpath --no-symlinks "$1")
 shot_out=${2:-}
 source "$(dirname "$0")/../support/real_window_session.sh"
 
@@ -62,6 +70,16 @@ pass "a click puts the piece into the two cells under the ghost (column $placed)
 drop_heard() { [ "$(tr -d '\000' <"$work/audio.raw" | wc -c)" -gt 0 ]; }
 within 30 drop_heard || fail "the drop made no sound"
 pass "the drop left a non-silent recording"
+
+# end_with_escape: Escape ends the game with status 0.
+end_with_escape() {
+  quit_with_escape 30 || fail "Escape did not end the game"
+  [ "$game_status" -eq 0 ] || fail "Escape ended the game with status $game_status"
+  pass "Escape ends the game with status 0"
+  echo "1 passed, 0 failed"
+  exit 0
+}
+[ -z "$short" ] || end_with_escape
 
 # --- turning: a fresh piece (its time limit restarted by the drop) -----------
 # The piece's first half lies under the pointer; its angle shows in which of
@@ -161,7 +179,4 @@ within 30 moved_after_notice || fail "play did not go on"
 pass "the notice appears when life runs out, closes, and play goes on"
 
 # --- Escape ends the game with status 0 --------------------------------------
-quit_with_escape 30 || fail "Escape did not end the game"
-[ "$game_status" -eq 0 ] || fail "Escape ended the game with status $game_status"
-pass "Escape ends the game with status 0"
-echo "1 passed, 0 failed"
+end_with_escape

@@ -163,17 +163,19 @@ start_display() {
 
 # --- the game ------------------------------------------------------------------
 
-# launch_game NAME PROGRAM [VAR=VALUE...]: starts PROGRAM (the built game or a
-# copy of it) from /, through env with those arguments (variables, or env's
-# own options), its output and stderr kept among the records as NAME.out and
-# NAME.err, and waits for its window. Sets $game_pid, $wid and the window's
-# place (read_window_place). The leak check stays on: the sanitizer build of
-# the game leaves out on its own what the libraries below it keep to the end.
+# launch_game NAME PROGRAM [VAR=VALUE...]: starts PROGRAM (the built game, a
+# copy of it, or an installed game's launcher, a link started as it is) from /,
+# through env with those arguments (variables, or env's own options), its
+# output and stderr kept among the records as NAME.out and NAME.err, and waits
+# for its window. Sets $game_pid, $wid and the window's place
+# (read_window_place). The leak check stays on: the sanitizer build of the game
+# leaves out on its own what the libraries below it keep to the end.
 launch_game() {
-  local name=$1
+  local name=$1 program
+  program=$(realpath --no-symlinks "$2")
   game_program=$(readlink -f "$2")
   shift 2
-  (cd / && exec env "$@" "$game_program") >"$work/$name.out" 2>"$work/$name.err" &
+  (cd / && exec env "$@" "$program") >"$work/$name.out" 2>"$work/$name.err" &
   game_pid=$!
   wid=""
   within 60 game_window_found || fail "$name: no window named Varnotel within a minute"

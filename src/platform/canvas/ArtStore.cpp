@@ -15,7 +15,6 @@ constexpr size_t MaxCacheBytes = 3u << 20;
 // sizes (a bar stretching a little every frame) costs no pixels; this many
 // keys at most.
 constexpr size_t MaxCacheEntries = 4096;
-constexpr size_t MaxPaintsPerArt = 16;
 constexpr size_t FrameArtSlots = 16;
 // Art kept for its frame is no bigger than this, with this many paints.
 constexpr int64_t MaxFrameArtPixels = 96 * 96;
@@ -132,7 +131,7 @@ void TSampledArt::Fill(const TArt& art, const TDrawBox& box, int64_t col0, int c
   premultiplied.resize(size_t(cols) * rows);
   straight.clear();
   // Paints of the art before are dropped; their buffers stay for the next.
-  for (TPaintedArt& p : painted) p.key = 0;
+  for (TPaintedArt& p : painted) p.key = 0, p.lastUse = 0;
   paintsSeen.clear();
   resampler.Resample(art, box, col0, cols, row0, rows, premultiplied.data());
 }
@@ -198,7 +197,7 @@ const TPaintedArt* TArtStore::Kept(const TArt& art, const TDrawBox& box, float w
 const TPaintedArt& TArtStore::Unkept(const TArt& art, const TDrawBox& box, int64_t col0, int cols,
                                      int64_t row0, int rows, uint64_t paintKey) {
   _scratch.Fill(art, box, col0, cols, row0, rows, _resampler);
-  _scratchPainted.Make(_scratch, paintKey, _kernels, false);
+  MakePaint(_scratchPainted, _scratch, paintKey, false);
   return _scratchPainted;
 }
 
@@ -206,7 +205,10 @@ const TPaintedArt& TArtStore::Painted(TSampledArt& sampled, uint64_t paintKey, b
   std::vector<TPaintedArt>& painted = sampled.painted;
   auto here = std::find_if(painted.begin(), painted.end(),
                            [&](const TPaintedArt& p) { return p.key == paintKey; });
-  if (here != painted.end()) return *here;
+  if (here != painted.end()) {
+    here->lastUse = ++_uses;
+    return *here;
+  }
   if (!inFrame) {
     // A fading draw makes a new paint every frame: those are made for the
     // draw and not kept, and a paint is kept only when it comes back.
@@ -215,24 +217,41 @@ const TPaintedArt& TArtStore::Painted(TSampledArt& sampled, uint64_t paintKey, b
     if (seenAt == seen.end()) {
       if (seen.size() >= MaxPaintsPerArt) seen.erase(seen.begin());
       seen.push_back(paintKey);
-      _scratchPainted.Make(sampled, paintKey, _kernels, false);
+      MakePaint(_scratchPainted, sampled, paintKey, false);
       return _scratchPainted;
     }
     seen.erase(seenAt);
   }
-  // Into the buffers of a dropped paint, else of the oldest when full.
-  auto reused =
-      std::find_if(painted.begin(), painted.end(), [](const TPaintedArt& p) { return p.key == 0; });
-  if (reused == painted.end() &&
-      painted.size() >= (inFrame ? MaxFrameArtPaints : MaxPaintsPerArt)) {
-    reused = painted.begin();
-  }
-  TPaintedArt& into = reused != painted.end() ? *reused : painted.emplace_back();
+  TPaintedArt& into = PaintSlot(painted, inFrame);
+  into.lastUse = ++_uses;
   // Art kept for the frame only is not counted in the store.
   if (!inFrame) _bytes -= std::min(_bytes, into.Bytes());
-  into.Make(sampled, paintKey, _kernels);
+  MakePaint(into, sampled, paintKey, true);
   if (!inFrame) _bytes += into.Bytes();
   return into;
+}
+
+// Into the buffers of a dropped paint (never used), else, when full, of the
+// paint kept that was drawn least recently. Art kept for its frame only lets
+// go of its first paint instead: within a frame a picture's paints come
+// round in the order it is drawn in (a row of tiles, each kind its tint),
+// and letting go of the least recent would then make every paint of a round
+// longer than its room; keeping the others makes only one.
+TPaintedArt& TArtStore::PaintSlot(std::vector<TPaintedArt>& painted, bool inFrame) {
+  const bool full = painted.size() >= (inFrame ? MaxFrameArtPaints : MaxPaintsPerArt);
+  auto reused = std::min_element(
+      painted.begin(), painted.end(),
+      [](const TPaintedArt& a, const TPaintedArt& b) { return a.lastUse < b.lastUse; });
+  if (reused != painted.end() && reused->key != 0) {
+    if (!full) return painted.emplace_back();
+    if (inFrame) reused = painted.begin();
+  }
+  return reused != painted.end() ? *reused : painted.emplace_back();
+}
+
+void TArtStore::MakePaint(TPaintedArt& into, TSampledArt& sampled, uint64_t paintKey, bool cut) {
+  ++_paintsMade;
+  into.Make(sampled, paintKey, _kernels, cut);
 }
 
 void TArtStore::EndFrame() {

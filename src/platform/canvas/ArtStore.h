@@ -62,6 +62,9 @@ struct TPaintKey {
 // them as they were. Drawing is then little more than copying.
 struct TPaintedArt {
   uint64_t key = 0;
+  // When the store last drew it (0: never), so that a full picture lets go
+  // of the paint it drew least recently.
+  uint64_t lastUse = 0;
   int cols = 0, rows = 0;
   // Rows are padded to a multiple of eight pixels that draw nothing.
   int pitch = 0;
@@ -111,6 +114,9 @@ struct TSampledArt {
 
 class TArtStore {
  public:
+  // Paints of one picture kept at a size and phase at most.
+  static constexpr size_t MaxPaintsPerArt = 16;
+
   // Painting and resampling with the loops of `simd`.
   explicit TArtStore(TSimd simd);
 
@@ -127,6 +133,10 @@ class TArtStore {
 
   // Art drawn from here on belongs to a new frame.
   void EndFrame();
+
+  // How many paints the store has made, kept or for one draw, since it was
+  // made: what a draw costs beyond copying pixels.
+  size_t PaintsMade() const { return _paintsMade; }
 
  private:
   struct TKey {
@@ -152,6 +162,9 @@ class TArtStore {
   const TPaintedArt& Painted(TSampledArt& sampled, uint64_t paintKey, bool inFrame);
   TSampledArt* FrameArtOf(const TKey& key);
   TFrameArt* FreeFrameArt();
+  // The paint of `painted` that a new paint goes into.
+  static TPaintedArt& PaintSlot(std::vector<TPaintedArt>& painted, bool inFrame);
+  void MakePaint(TPaintedArt& into, TSampledArt& sampled, uint64_t paintKey, bool cut);
   // Forgets the least recently drawn half of the store.
   void Trim();
   static size_t BytesOf(const TSampledArt& sampled);
@@ -159,6 +172,7 @@ class TArtStore {
   std::unordered_map<TKey, TSampledArt, THash> _entries;
   size_t _bytes = 0;
   uint64_t _uses = 0;
+  size_t _paintsMade = 0;
   std::vector<TFrameArt> _frame;
   // For draws that are clipped or too big to keep.
   TSampledArt _scratch;

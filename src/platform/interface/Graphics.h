@@ -45,16 +45,23 @@ const std::string& GraphicsError();
 // flip marked; only those need reach the window.
 int FlipWithSync(int sync);
 
-// The canvas with everything drawn so far on it; OpenGraphics must have
-// succeeded. Between a flip and the next, a frame that starts with Cls is
-// drawn into the canvas only when the canvas is asked for or shown, and then
-// only where it differs from the frame before; the picture is the same.
+// The canvas with everything drawn so far on it, the drawing held back
+// included (see the drawing calls below); OpenGraphics must have succeeded.
 const TCanvas& CurrentCanvas();
 bool HasCanvas();
 // The next frame drawn after a flip is drawn whole, for measuring a full
 // redraw or comparing one with the frame drawn only where it changed.
 void RedrawWholeNextFrame();
 
+// The drawing calls (Cls, DrawRect, DrawImage, DrawImageRect, DrawText)
+// need not have drawn when they return: from a Cls after a flip, the frame's
+// calls are recorded, and drawn into the canvas when FlipWithSync shows the
+// frame or CurrentCanvas is asked for, and then only where it differs from
+// the frame before; the picture is the same as drawn at once. Each call takes
+// the drawing state and the image's pixels as they are at the call: setting
+// the state afterwards does not reach it, and an image may be let go of as
+// soon as it is drawn. Read the pixels through CurrentCanvas after drawing: a
+// canvas reference taken before the calls does not yet show them.
 void Cls();
 void SetClsColor(int r, int g, int b);
 void GetClsColor(int& r, int& g, int& b);
