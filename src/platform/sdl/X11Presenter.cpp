@@ -188,7 +188,8 @@ struct TX11Presenter::TConnection {
     if (format != SDL_PIXELFORMAT_XRGB8888) {
       SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_XRGB8888,
                         canvas.Pixels() + size_t(r.y) * canvas.Width() + r.x, canvas.Pitch(),
-                        format, image->data + size_t(r.y) * image->bytes_per_line + size_t(r.x) * bytes,
+                        format,
+                        image->data + size_t(r.y) * image->bytes_per_line + size_t(r.x) * bytes,
                         image->bytes_per_line);
       return;
     }

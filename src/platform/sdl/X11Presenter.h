@@ -7,12 +7,13 @@
 // next one is sent, by when it has long arrived.
 //
 // The window's visual is TrueColor: with 8-bit channels at depth 24 or 32 it
-// takes the canvas's 0x00RRGGBB words as they are (on a 32-bit visual the top
-// byte is made opaque on the way); 15- and 16-bit ones are converted to. The pixels go through shared memory
-// when the server is shown to see the very memory the game writes (an X
-// server in another IPC namespace, or on another machine, may attach a
-// different segment of the same id); otherwise they go over the connection.
-// Where no such visual serves, SDL's window surface draws.
+// takes the canvas's 0x00RRGGBB words as they are (on a 32-bit visual the
+// top byte is made opaque on the way); 15- and 16-bit ones are converted to.
+// The pixels go through shared memory when the server is shown to see the
+// very memory the game writes (an X server in another IPC namespace, or on
+// another machine, may attach a different segment of the same id);
+// otherwise they go over the connection. Where no such visual serves, SDL's
+// window surface draws.
 
 #include <cstdint>
 #include <memory>
