@@ -30,6 +30,8 @@ tests=(
   openbox x11-apps
   clang-format
   desktop-file-utils appstream man-db
+  # A Wayland compositor, and the software GL SDL's window surface there draws with.
+  weston libgl1-mesa-dri
 )
 
 usage() {

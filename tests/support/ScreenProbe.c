@@ -7,6 +7,10 @@
 //          prints "r,g,b" for each point, separated by spaces
 //        screen_probe [-o FILE.ppm] hash X Y W H
 //          prints a checksum of the rectangle's pixels
+//        screen_probe [-o FILE.ppm] find R,G,B
+//          prints "X Y" of the first pixel of that colour, row by row, and
+//          fails when the screen has none (a window whose place only the
+//          compositor knows is found by its colours)
 // With -o the capture is also written to FILE as a binary PPM picture, to be
 // kept with the test's other records.
 
@@ -86,8 +90,24 @@ static int Inside(const Picture* picture, long x, long y) {
 static int Usage(void) {
   fprintf(stderr,
           "usage: screen_probe [-o FILE.ppm] pixels X Y [X Y ...]\n"
-          "       screen_probe [-o FILE.ppm] hash X Y W H\n");
+          "       screen_probe [-o FILE.ppm] hash X Y W H\n"
+          "       screen_probe [-o FILE.ppm] find R,G,B\n");
   return 2;
+}
+
+static int PrintFirst(const Picture* picture, int count, char** numbers) {
+  int r, g, b;
+  if (count != 1 || sscanf(numbers[0], "%d,%d,%d", &r, &g, &b) != 3) return Usage();
+  for (long y = 0; y < picture->height; ++y) {
+    for (long x = 0; x < picture->width; ++x) {
+      const unsigned char* p = picture->rgb + ((size_t)y * picture->width + x) * 3;
+      if (p[0] == r && p[1] == g && p[2] == b) {
+        printf("%ld %ld\n", x, y);
+        return 0;
+      }
+    }
+  }
+  return 1;
 }
 
 static int PrintPixels(const Picture* picture, int count, char** numbers) {
@@ -132,7 +152,10 @@ int main(int argc, char** argv) {
   }
   if (argc <= first) return Usage();
   const char* command = argv[first];
-  if (strcmp(command, "pixels") != 0 && strcmp(command, "hash") != 0) return Usage();
+  if (strcmp(command, "pixels") != 0 && strcmp(command, "hash") != 0 &&
+      strcmp(command, "find") != 0) {
+    return Usage();
+  }
 
   Picture picture;
   if (!Capture(&picture)) return 1;
@@ -143,7 +166,8 @@ int main(int argc, char** argv) {
   const int count = argc - first - 1;
   char** numbers = argv + first + 1;
   const int status = strcmp(command, "pixels") == 0 ? PrintPixels(&picture, count, numbers)
-                                                    : PrintHash(&picture, count, numbers);
+                     : strcmp(command, "hash") == 0 ? PrintHash(&picture, count, numbers)
+                                                    : PrintFirst(&picture, count, numbers);
   free(picture.rgb);
   return status;
 }

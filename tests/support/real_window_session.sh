@@ -15,6 +15,8 @@ mkdir -p "$records_root"
 work=$(mktemp -d "$records_root/$(basename "$0" .sh)${RECORD_NAME:+-$RECORD_NAME}.XXXXXX")
 xvfb_pid=""
 game_pid=""
+# Other processes a test starts (a Wayland compositor), ended on every way out.
+session_pids=""
 
 # end_game: kills the game, and first every process it started (and those in
 # $game_children, listed by a test while the game ran), so that none outlives
@@ -48,6 +50,8 @@ keep_records() {
 cleanup() {
   local status=$?
   end_game
+  local pid
+  for pid in $session_pids; do kill "$pid" 2>/dev/null; done
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   if [ "$status" -ne 0 ] || [ -n "${KEEP_WORK:-}" ]; then keep_records; else rm -rf "$work"; fi
@@ -100,8 +104,11 @@ probe() {
   "${SCREEN_PROBE:?SCREEN_PROBE names the screen_probe tool}" -o "$work/$name.ppm" "$@"
 }
 
-# start_xvfb WIDTH HEIGHT: Xvfb picks a free display number and tells it on a
-# pipe. Servers starting at once race for one number, so one starts at a time
+# start_xvfb WIDTH HEIGHT [DEPTH [ARG...]]: Xvfb picks a free display number
+# and tells it on a pipe; its screen is DEPTH bits deep (24 unless told), and
+# the ARGs go to Xvfb too. The command in the array $xvfb_launcher, when set,
+# starts it (it must end by running the command it is given, in the same
+# process). Servers starting at once race for one number, so one starts at a time
 # on this machine (a lock in /tmp, held until the server takes clients), tried
 # up to three times. Sets xvfb_pid and exports DISPLAY once a client can
 # connect (the number comes a moment before the server takes clients). On
@@ -111,13 +118,15 @@ probe() {
 # that connects meanwhile; the game, started just after the check here or just
 # after the game before it, would find no display.
 start_xvfb() {
-  local width=$1 height=$2 lock _
+  local width=$1 height=$2 depth=${3:-24} lock _
+  shift $(($# < 3 ? $# : 3))
   xvfb_pid=""
   exec {lock}>"${TMPDIR:-/tmp}/varnotel-xvfb-start.lock"
   flock -w 300 "$lock" || true
   for _ in 1 2 3; do
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp -noreset \
+    ${xvfb_launcher[@]+"${xvfb_launcher[@]}"} Xvfb -displayfd 3 \
+      -screen 0 "${width}x${height}x${depth}" -nolisten tcp -noreset "$@" \
       3>"$work/display" {lock}>&- >>"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     if within 30 xvfb_told_its_number && [ -s "$work/display" ]; then
@@ -133,6 +142,13 @@ start_xvfb() {
   done
   exec {lock}>&-
   return 1
+}
+# stop_xvfb: ends the display start_xvfb started, and waits for it to go.
+stop_xvfb() {
+  [ -n "$xvfb_pid" ] || return 0
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
 }
 xvfb_told_its_number() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
 xvfb_takes_clients_or_ended() { xdpyinfo >/dev/null 2>&1 || ! kill -0 "$xvfb_pid" 2>/dev/null; }

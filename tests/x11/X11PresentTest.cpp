@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "Canvas.h"
@@ -48,7 +49,7 @@ class X11PresentTest : public ::testing::Test {
     ASSERT_TRUE(SDL_GetWindowWMInfo(_window, &info));
     _xwindow = info.info.x11.window;
     _presenter = TX11Presenter::Open(_window, Width, Height);
-    ASSERT_NE(_presenter, nullptr) << "Xvfb shares memory with its clients";
+    ASSERT_NE(_presenter, nullptr) << "Xvfb's 24-bit screen is one the presenter fills";
   }
 
   void TearDown() override { _presenter.reset(); }
@@ -149,6 +150,31 @@ TEST_F(X11PresentTest, SendsOnlyTheRectanglesItIsGiven) {
   // Sent whole, as after an expose, the scribble is gone.
   Send(canvas, {TCanvas::TRect{0, 0, Width, Height}});
   EXPECT_EQ(FirstDifference(Shown(), canvas), -1);
+}
+
+TEST_F(X11PresentTest, SharesMemoryWithAServerThatSeesIt) {
+  // The same IPC namespace as Xvfb: the server is shown the memory and uses it.
+  EXPECT_TRUE(_presenter->SharesMemory());
+}
+
+TEST_F(X11PresentTest, FillsTheRectanglesItIsGivenInOneColour) {
+  TCanvas canvas(Width, Height);
+  canvas.Clear(0x000000);
+  Send(canvas, {TCanvas::TRect{0, 0, Width, Height}});
+  _presenter->Fill({TCanvas::TRect{700, 0, 100, Height}, TCanvas::TRect{0, 500, 700, 100}},
+                   0x193264);
+  // The server's word that a later put is done tells that the fills are too.
+  Send(canvas, {TCanvas::TRect{0, 0, 1, 1}});
+  const std::vector<uint32_t> shown = Shown();
+  ASSERT_EQ(shown.size(), size_t(Width) * Height);
+  for (const auto& [x, y, colour] :
+       std::vector<std::tuple<int, int, uint32_t>>{{700, 0, 0x193264u},
+                                                   {799, 599, 0x193264u},
+                                                   {0, 500, 0x193264u},
+                                                   {699, 499, 0u},
+                                                   {0, 0, 0u}}) {
+    EXPECT_EQ(shown[size_t(y) * Width + x], colour) << "at (" << x << ", " << y << ")";
+  }
 }
 
 TEST(X11Presenter, IsNotMadeForAWindowThatIsNotOnX) {

@@ -10,10 +10,12 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "Canvas.h"
 #include "ChildrenDieWithUs.h"
+#include "Graphics.h"
 #include "KeyMap.h"
 #include "QuietStderr.h"
 #include "SdlAudio.h"
@@ -100,6 +102,43 @@ void SleepUntilMicros(int64_t due) {
   }
 }
 
+// Why SDL's window surface cannot show the canvas, or nothing when it can.
+std::string WhySurfaceCannotShowTheCanvas(SDL_Window* window) {
+  SDL_ClearError();
+  const SDL_Surface* surface = SDL_GetWindowSurface(window);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (surface == nullptr) {
+    std::string reason = SDL_GetError();
+    if (reason.empty()) {
+      reason = std::string("SDL's ") + (driver ? driver : "video") +
+               " driver gives the window no surface to draw in";
+    }
+    // SDL knows no pixel format for the visuals of a screen with a palette.
+    const bool x11 = driver != nullptr && std::string(driver) == "x11";
+    if (x11 && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_UNKNOWN) {
+      reason += " (the X screen's visual is " + TX11Presenter::DefaultVisualName() +
+                ", and the game draws in true colour)";
+    }
+    return reason;
+  }
+  const Uint32 format = surface->format->format;
+  if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format)) {
+    return "the display shows " + std::to_string(SDL_BITSPERPIXEL(format)) +
+           "-bit colours from a palette (" + SDL_GetPixelFormatName(format) +
+           "), and the game draws in true colour";
+  }
+  return {};
+}
+
+// The colour the game clears its frames with, 0x00RRGGBB: the window beyond
+// the canvas shows it too.
+uint32_t ClearColour() {
+  int r = 0, g = 0, b = 0;
+  GetClsColor(r, g, b);
+  const auto byte = [](int v) { return static_cast<uint32_t>(std::clamp(v, 0, 255)); };
+  return (byte(r) << 16) | (byte(g) << 8) | byte(b);
+}
+
 }  // namespace
 
 std::unique_ptr<TSdlPlatform> TSdlPlatform::Prepare(const char* argv0, std::string& error) {
@@ -152,6 +191,28 @@ bool TSdlPlatform::OpenWindow(int width, int height, const std::string& title, s
     error = NoDisplayReason();
     return false;
   }
+  if (!CreateDrawableWindow(width, height, title, error)) {
+    // Some drivers (Wayland's) give a window surface only through the
+    // accelerated framebuffer, which SDL looks for once a start of its video.
+    if (!error.empty() || !RestartVideoWithDefaultFramebuffer(error)) return false;
+    if (!CreateDrawableWindow(width, height, title, error)) {
+      if (error.empty()) error = "cannot draw into the window: " + _undrawable;
+      return false;
+    }
+  }
+  _events = TX11EventCheck::Open(_window);
+  _heldInput = TX11HeldInput::Open(_window);
+  return true;
+}
+
+bool TSdlPlatform::CreateDrawableWindow(int width, int height, const std::string& title,
+                                        std::string& error) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::string(driver) == "x11") {
+    if (const unsigned long visual = TX11Presenter::VisualForWindow()) {
+      SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
+    }
+  }
   // Shown by the first Present, with the first frame in it: an empty window
   // would stand on the screen meanwhile.
   _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
@@ -163,14 +224,24 @@ bool TSdlPlatform::OpenWindow(int width, int height, const std::string& title, s
   _width = width;
   _height = height;
   _presenter = TX11Presenter::Open(_window, width, height);
-  _events = TX11EventCheck::Open(_window);
-  _heldInput = TX11HeldInput::Open(_window);
-  if (_presenter == nullptr && SDL_GetWindowSurface(_window) == nullptr) {
-    error = std::string("cannot draw into the window: ") + SDL_GetError();
-    SDL_DestroyWindow(_window);
-    _window = nullptr;
+  if (_presenter != nullptr) return true;
+  _undrawable = WhySurfaceCannotShowTheCanvas(_window);
+  if (_undrawable.empty()) return true;
+  SDL_DestroyWindow(_window);
+  _window = nullptr;
+  return false;
+}
+
+bool TSdlPlatform::RestartVideoWithDefaultFramebuffer(std::string& error) {
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  _videoStarted = false;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
+  TQuietStderr quiet;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+    error = std::string("no display: ") + SDL_GetError();
     return false;
   }
+  _videoStarted = true;
   return true;
 }
 
@@ -193,16 +264,44 @@ std::vector<TCanvas::TRect> TSdlPlatform::RectsToSend(const TCanvas& canvas, int
   return rects;
 }
 
+// The parts of a window of width by height beyond the canvas: a window
+// manager may make the window larger than it asked to be.
+std::vector<TCanvas::TRect> TSdlPlatform::RectsBeyond(const TCanvas& canvas, int width,
+                                                      int height) {
+  std::vector<TCanvas::TRect> rects;
+  if (width > canvas.Width() && height > 0) {
+    rects.push_back(TCanvas::TRect{canvas.Width(), 0, width - canvas.Width(), height});
+  }
+  if (height > canvas.Height() && width > 0) {
+    rects.push_back(TCanvas::TRect{0, canvas.Height(), std::min(width, canvas.Width()),
+                                   height - canvas.Height()});
+  }
+  return rects;
+}
+
+// Notes the window's size for the frame about to be sent, and tells whether
+// it is to be sent whole: before it is first shown, after an expose, and
+// when its size changed.
+bool TSdlPlatform::BeginFrame(int width, int height) {
+  const bool whole = !_shown || _exposed || width != _width || height != _height;
+  _width = width;
+  _height = height;
+  _exposed = false;
+  return whole;
+}
+
 void TSdlPlatform::Present(const TCanvas& canvas) {
   if (_window == nullptr) return;
   if (_presenter) {
-    // The window keeps what was sent last, unless it lost it to an expose.
-    const std::vector<TCanvas::TRect> rects =
-        RectsToSend(canvas, _width, _height, !_shown || _exposed);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(_window, &width, &height);
+    // The window keeps what was sent last, unless it lost it.
+    const bool whole = BeginFrame(width, height);
+    const std::vector<TCanvas::TRect> rects = RectsToSend(canvas, width, height, whole);
     if (rects.empty()) return;
     ShowOnce();
-    _exposed = false;
     _presenter->Present(canvas, rects);
+    if (whole) _presenter->Fill(RectsBeyond(canvas, width, height), ClearColour());
     return;
   }
   // Asked for every frame: SDL makes a new surface when the window's size changes.
@@ -211,8 +310,8 @@ void TSdlPlatform::Present(const TCanvas& canvas) {
   // The surface keeps the pixels shown last, so only the tiles the canvas
   // marks changed need copying and sending, unless the surface is new or
   // the window lost what it showed.
-  const std::vector<TCanvas::TRect> changed =
-      RectsToSend(canvas, surface->w, surface->h, !_shown || _exposed || surface != _surface);
+  const bool whole = BeginFrame(surface->w, surface->h) || surface != _surface;
+  const std::vector<TCanvas::TRect> changed = RectsToSend(canvas, surface->w, surface->h, whole);
   if (changed.empty()) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return;
   const int bytes = SDL_BYTESPERPIXEL(surface->format->format);
@@ -228,9 +327,17 @@ void TSdlPlatform::Present(const TCanvas& canvas) {
     rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) {
+    const uint32_t xrgb = ClearColour();
+    const Uint32 clear =
+        SDL_MapRGB(surface->format, Uint8(xrgb >> 16), Uint8(xrgb >> 8), Uint8(xrgb));
+    for (const TCanvas::TRect& r : RectsBeyond(canvas, surface->w, surface->h)) {
+      rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+      SDL_FillRect(surface, &rects.back(), clear);
+    }
+  }
   ShowOnce();
   _surface = surface;
-  _exposed = false;
   SDL_UpdateWindowSurfaceRects(_window, rects.data(), static_cast<int>(rects.size()));
 }
 

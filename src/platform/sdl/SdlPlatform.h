@@ -6,8 +6,11 @@
 //
 // The window comes on screen with the first frame in it, and from then on
 // only the parts of the canvas that changed are sent to it: on an X display
-// through shared memory without waiting for the server each frame
-// (TX11Presenter), elsewhere through SDL's window surface.
+// with a true-colour visual without waiting for the server each frame
+// (TX11Presenter), elsewhere through SDL's window surface, unaccelerated
+// where SDL gives one, else SDL's default (Wayland's needs it). A window made
+// larger than asked (some window managers maximise every window) shows the
+// canvas at its top left and the clear colour beyond.
 //
 // SDL turns SIGINT and SIGTERM into a quit event, which arrives here as a
 // terminate request like the window's close box. SDL shows its message box
@@ -64,8 +67,15 @@ class TSdlPlatform : public IPlatform {
   // Activation gained: every held state and count is forgotten, and what the
   // display holds down already is ignored until it has been released.
   void StartInputAfresh();
+  // Creates the window with what draws into it: the X11 presenter, or SDL's
+  // window surface. When the surface cannot show the canvas, leaves no
+  // window and the reason in `_undrawable`; `error` names any other failure.
+  bool CreateDrawableWindow(int width, int height, const std::string& title, std::string& error);
+  bool RestartVideoWithDefaultFramebuffer(std::string& error);
   static std::vector<TCanvas::TRect> RectsToSend(const TCanvas& canvas, int width, int height,
                                                  bool whole);
+  static std::vector<TCanvas::TRect> RectsBeyond(const TCanvas& canvas, int width, int height);
+  bool BeginFrame(int width, int height);
   // The window comes on screen with the first frame sent to it.
   void ShowOnce();
 
@@ -85,7 +95,9 @@ class TSdlPlatform : public IPlatform {
   SDL_Surface* _surface = nullptr;
   bool _shown = false;
   bool _exposed = false;
+  // The window's size when last presented to.
   int _width = 0, _height = 0;
+  std::string _undrawable;
   // On an X display: frames go through it instead of SDL's window surface.
   std::unique_ptr<TX11Presenter> _presenter;
   bool _videoStarted = false;
