@@ -20,6 +20,7 @@
 #include "Canvas.h"
 #include "ChildrenDieWithUs.h"
 #include "KeyMap.h"
+#include "SdlEvents.h"
 #include "SdlPlatform.h"
 #include "TCursor.h"
 
@@ -42,36 +43,6 @@ class SdlPlatformTest : public testing::Test {
   TInputState& Pumped() {
     _platform->PumpEvents();
     return _platform->Input();
-  }
-
-  static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
-
-  static void PushKey(Uint32 type, SDL_Keycode sym, Uint8 repeat = 0,
-                      SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.repeat = repeat;
-    event.key.keysym.sym = sym;
-    event.key.keysym.scancode = scancode;
-    Push(event);
-  }
-
-  static void PushButton(Uint32 type, Uint8 button, int x, int y) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.button = button;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = x;
-    event.button.y = y;
-    Push(event);
-  }
-
-  static void PushWindowEvent(Uint8 what) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = what;
-    Push(event);
   }
 
   std::unique_ptr<TSdlPlatform> _platform;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "SdlEvents.h"
 #include "SdlPlatform.h"
 
 namespace {
@@ -41,28 +42,6 @@ class X11HeldInputTest : public testing::Test {
   TInputState& Pumped() {
     _platform->PumpEvents();
     return _platform->Input();
-  }
-
-  static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
-  static void PushKey(Uint32 type, SDL_Keycode sym) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = sym;
-    Push(event);
-  }
-  static void PushButton(Uint32 type) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    Push(event);
-  }
-  static void PushWindowEvent(Uint8 what) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = what;
-    Push(event);
   }
 
   std::unique_ptr<TSdlPlatform> _platform;
