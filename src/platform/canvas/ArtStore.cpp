@@ -131,7 +131,7 @@ void TSampledArt::Fill(const TArt& art, const TDrawBox& box, int64_t col0, int c
   premultiplied.resize(size_t(cols) * rows);
   straight.clear();
   // Paints of the art before are dropped; their buffers stay for the next.
-  for (TPaintedArt& p : painted) p.key = 0, p.lastUse = 0;
+  for (TPaintedArt& p : painted) p.key = 0;
   paintsSeen.clear();
   resampler.Resample(art, box, col0, cols, row0, rows, premultiplied.data());
 }
@@ -238,15 +238,16 @@ const TPaintedArt& TArtStore::Painted(TSampledArt& sampled, uint64_t paintKey, b
 // and letting go of the least recent would then make every paint of a round
 // longer than its room; keeping the others makes only one.
 TPaintedArt& TArtStore::PaintSlot(std::vector<TPaintedArt>& painted, bool inFrame) {
-  const bool full = painted.size() >= (inFrame ? MaxFrameArtPaints : MaxPaintsPerArt);
-  auto reused = std::min_element(
+  auto dropped =
+      std::find_if(painted.begin(), painted.end(), [](const TPaintedArt& p) { return p.key == 0; });
+  if (dropped != painted.end()) return *dropped;
+  if (painted.size() < (inFrame ? MaxFrameArtPaints : MaxPaintsPerArt)) {
+    return painted.emplace_back();
+  }
+  if (inFrame) return painted.front();
+  return *std::min_element(
       painted.begin(), painted.end(),
       [](const TPaintedArt& a, const TPaintedArt& b) { return a.lastUse < b.lastUse; });
-  if (reused != painted.end() && reused->key != 0) {
-    if (!full) return painted.emplace_back();
-    if (inFrame) reused = painted.begin();
-  }
-  return reused != painted.end() ? *reused : painted.emplace_back();
 }
 
 void TArtStore::MakePaint(TPaintedArt& into, TSampledArt& sampled, uint64_t paintKey, bool cut) {
