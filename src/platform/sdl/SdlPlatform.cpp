@@ -191,12 +191,13 @@ bool TSdlPlatform::OpenWindow(int width, int height, const std::string& title, s
     error = NoDisplayReason();
     return false;
   }
-  if (!CreateDrawableWindow(width, height, title, error)) {
+  std::string undrawable;
+  if (!CreateDrawableWindow(width, height, title, error, undrawable)) {
     // Some drivers (Wayland's) give a window surface only through the
     // accelerated framebuffer, which SDL looks for once a start of its video.
     if (!error.empty() || !RestartVideoWithDefaultFramebuffer(error)) return false;
-    if (!CreateDrawableWindow(width, height, title, error)) {
-      if (error.empty()) error = "cannot draw into the window: " + _undrawable;
+    if (!CreateDrawableWindow(width, height, title, error, undrawable)) {
+      if (error.empty()) error = "cannot draw into the window: " + undrawable;
       return false;
     }
   }
@@ -206,7 +207,7 @@ bool TSdlPlatform::OpenWindow(int width, int height, const std::string& title, s
 }
 
 bool TSdlPlatform::CreateDrawableWindow(int width, int height, const std::string& title,
-                                        std::string& error) {
+                                        std::string& error, std::string& undrawable) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver != nullptr && std::string(driver) == "x11") {
     if (const unsigned long visual = TX11Presenter::VisualForWindow()) {
@@ -225,8 +226,8 @@ bool TSdlPlatform::CreateDrawableWindow(int width, int height, const std::string
   _height = height;
   _presenter = TX11Presenter::Open(_window, width, height);
   if (_presenter != nullptr) return true;
-  _undrawable = WhySurfaceCannotShowTheCanvas(_window);
-  if (_undrawable.empty()) return true;
+  undrawable = WhySurfaceCannotShowTheCanvas(_window);
+  if (undrawable.empty()) return true;
   SDL_DestroyWindow(_window);
   _window = nullptr;
   return false;

@@ -69,8 +69,9 @@ class TSdlPlatform : public IPlatform {
   void StartInputAfresh();
   // Creates the window with what draws into it: the X11 presenter, or SDL's
   // window surface. When the surface cannot show the canvas, leaves no
-  // window and the reason in `_undrawable`; `error` names any other failure.
-  bool CreateDrawableWindow(int width, int height, const std::string& title, std::string& error);
+  // window and the reason in `undrawable`; `error` names any other failure.
+  bool CreateDrawableWindow(int width, int height, const std::string& title, std::string& error,
+                            std::string& undrawable);
   bool RestartVideoWithDefaultFramebuffer(std::string& error);
   static std::vector<TCanvas::TRect> RectsToSend(const TCanvas& canvas, int width, int height,
                                                  bool whole);
@@ -97,7 +98,6 @@ class TSdlPlatform : public IPlatform {
   bool _exposed = false;
   // The window's size when last presented to.
   int _width = 0, _height = 0;
-  std::string _undrawable;
   // On an X display: frames go through it instead of SDL's window surface.
   std::unique_ptr<TX11Presenter> _presenter;
   bool _videoStarted = false;
