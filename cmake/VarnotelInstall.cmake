@@ -10,7 +10,19 @@
 # The game reads Resources/ beside its executable, found through
 # /proc/self/exe, which names the executable itself and not the launcher. Every
 # link is relative, so the tree works wherever it is unpacked (DESTDIR).
+#
+# On Windows the game is one folder, which the zip and the installer hold:
+#
+#   varnotel.exe, Resources/        the executable and its resources beside it
+#   Licenses/                       the notices of the libraries linked into it
+#                                   and of the built-in font's console font
 include(GNUInstallDirs)
+if(WIN32)
+  set(VARNOTEL_INSTALL_PRIVATEDIR . CACHE STRING "The game's folder, under the prefix")
+  set(VARNOTEL_INSTALL_DATADIR Resources CACHE STRING "The game's resources, beside the executable")
+  set(VARNOTEL_INSTALL_LICENSEDIR Licenses CACHE STRING "The notices of what the game holds")
+  return()
+endif()
 set(VARNOTEL_INSTALL_GAMESDIR games CACHE STRING
   "Where the launcher goes: a folder on the players' PATH, under the prefix unless absolute")
 set(VARNOTEL_INSTALL_PRIVATEDIR lib/games/varnotel CACHE STRING

@@ -1,8 +1,9 @@
 // Makes the game's pictures and sounds: the tile strip, the meter fill and the
 // eight sound effects, written into the Resources folder given on the command
 // line, and the desktop's icons, drawn from the tiles, into the icons folder in
-// the sizes asked for. Everything is drawn and synthesised here, with fixed
-// seeds, so every build writes the same files.
+// the sizes asked for, with a Windows icon file of them beside. Everything is
+// drawn and synthesised here, with fixed seeds, so every build writes the
+// same files.
 //
 // The pictures are white and grey because the game tints them: every pixel is
 // multiplied by the colour of the half or of the meter. The board draws its
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -409,6 +411,47 @@ bool WriteIcons(const std::filesystem::path& folder, const std::vector<int>& siz
   return true;
 }
 
+// The icons as one Windows icon file, varnotel.ico in the folder, for the
+// executable to carry: every size up to 256 pixels, each entry the PNG file
+// written for it (Windows reads PNG entries since Vista).
+bool WriteWindowsIcon(const std::filesystem::path& folder, const std::vector<int>& sizes) {
+  std::vector<std::string> images;
+  std::vector<int> kept;
+  for (int size : sizes) {
+    if (size > 256) continue;
+    const std::string name = std::to_string(size) + "x" + std::to_string(size);
+    const std::filesystem::path png = folder / name / "apps" / "varnotel.png";
+    std::ifstream in(png, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "make_resources: cannot read %s\n", png.string().c_str());
+      return false;
+    }
+    images.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    kept.push_back(size);
+  }
+  std::string file;
+  const auto put16 = [&](unsigned v) { file += char(v & 0xFF), file += char(v >> 8 & 0xFF); };
+  const auto put32 = [&](std::size_t v) { put16(unsigned(v & 0xFFFF)), put16(unsigned(v >> 16)); };
+  // The header, then one directory entry of 16 bytes per image, then the images.
+  put16(0), put16(1), put16(static_cast<unsigned>(images.size()));
+  std::size_t offset = 6 + 16 * images.size();
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const unsigned side = kept[i] == 256 ? 0 : static_cast<unsigned>(kept[i]);
+    file += char(side), file += char(side), file += char(0), file += char(0);
+    put16(1), put16(32), put32(images[i].size()), put32(offset);
+    offset += images[i].size();
+  }
+  for (const std::string& image : images) file += image;
+  std::ofstream out(folder / "varnotel.ico", std::ios::binary);
+  out.write(file.data(), static_cast<std::streamsize>(file.size()));
+  if (!out) {
+    std::fprintf(stderr, "make_resources: cannot write %s\n",
+                 (folder / "varnotel.ico").string().c_str());
+    return false;
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Sounds
 
@@ -719,6 +762,6 @@ int main(int argc, char** argv) {
   }
   bool written = WritePng(folder / "Pips.png", MakePipStrip()) &&
                  WritePng(folder / "Meter.png", MakeMeter()) && WriteSounds(folder / "Sounds") &&
-                 WriteIcons(argv[2], iconSizes);
+                 WriteIcons(argv[2], iconSizes) && WriteWindowsIcon(argv[2], iconSizes);
   return written ? 0 : 1;
 }

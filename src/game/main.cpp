@@ -1,6 +1,5 @@
 // Varnotel: start-up, then the timed main loop, then the end.
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -14,7 +13,7 @@ int main(int argc, char** argv) {
   std::string error;
   auto platform = TSdlPlatform::Prepare(argc > 0 ? argv[0] : nullptr, error);
   if (!platform) {
-    std::fprintf(stderr, "varnotel: %s\n", error.c_str());
+    TSdlPlatform::ReportStartUpError(error);
     return 1;
   }
   InstallPlatform(platform.get());
@@ -23,11 +22,11 @@ int main(int argc, char** argv) {
   switch (StartGame(*game, ClockMillis())) {
     case TStartUp::NoWindow:
       // Without a window there is nothing to play; say why once and stop.
-      std::fprintf(stderr, "varnotel: cannot open the window: %s\n", GraphicsError().c_str());
+      TSdlPlatform::ReportStartUpError("cannot open the window: " + GraphicsError());
       return 1;
     case TStartUp::NoTileStrip:
       // No tile can be drawn without the strip: the install is broken.
-      std::fprintf(stderr, "varnotel: cannot read the tile strip Resources/Pips.png\n");
+      TSdlPlatform::ReportStartUpError("cannot read the tile strip Resources/Pips.png");
       return 1;
     case TStartUp::Ready:
       break;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Canvas.h"
+#include "SdlEnvironment.h"
 #include "SdlPlatform.h"
 
 namespace {
@@ -35,8 +36,8 @@ void Scribble(SDL_Surface* surface, int x, int y) {
 }  // namespace
 
 TEST(SdlPresent, SendsTheFirstFrameWholeThenOnlyWhatChangedUntilExposed) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  SetSdlEnv("SDL_AUDIODRIVER", "dummy");
+  SetSdlEnv("SDL_VIDEODRIVER", "offscreen");
   std::string error;
   auto platform = TSdlPlatform::Prepare(nullptr, error);
   ASSERT_NE(platform, nullptr) << error;
@@ -82,6 +83,6 @@ TEST(SdlPresent, SendsTheFirstFrameWholeThenOnlyWhatChangedUntilExposed) {
   EXPECT_EQ(PixelOf(surface, 15, 15), (TRgb{255, 0, 0}));
 
   platform.reset();
-  unsetenv("SDL_VIDEODRIVER");
-  unsetenv("SDL_AUDIODRIVER");
+  ClearSdlEnv("SDL_VIDEODRIVER");
+  ClearSdlEnv("SDL_AUDIODRIVER");
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
 #include "SoundLimiter.h"
@@ -19,7 +20,8 @@ constexpr int Channels = 2;
 std::vector<int32_t> Sine(std::size_t frames, double peak) {
   std::vector<int32_t> sums;
   for (std::size_t f = 0; f < frames; ++f) {
-    const double v = peak * std::sin(2 * M_PI * 441.0 * static_cast<double>(f) / 44100.0);
+    const double v =
+        peak * std::sin(2 * std::numbers::pi * 441.0 * static_cast<double>(f) / 44100.0);
     sums.push_back(static_cast<int32_t>(std::lround(v)));
     sums.push_back(static_cast<int32_t>(std::lround(v / 2)));
   }

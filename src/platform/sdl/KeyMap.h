@@ -9,9 +9,5 @@
 // The virtual-key code, or 0 for a key the game has no code for.
 int VirtualKeyOf(const SDL_Keysym& key);
 
-// The virtual-key code of an X keysym, as VirtualKeyOf gives it for the same
-// key, or 0. Letters and digits of other scripts give 0.
-int VirtualKeyOfX11Keysym(unsigned long keysym);
-
 // SDL's mouse button as the game numbers it (1 left, 2 right, 3 middle), or 0.
 int MouseButtonOf(Uint8 sdlButton);

@@ -1,41 +1,41 @@
 #include "SdlPlatform.h"
 
 #include <SDL.h>
-#include <signal.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Canvas.h"
-#include "ChildrenDieWithUs.h"
+#include "DisplaySystem.h"
 #include "Graphics.h"
 #include "KeyMap.h"
+#include "OperatingSystem.h"
 #include "QuietStderr.h"
 #include "SdlAudio.h"
-#include "X11EventCheck.h"
-#include "X11HeldInput.h"
-#include "X11Presenter.h"
+#include "SurfacePresenter.h"
 
 namespace {
 
+// A path from SDL, which speaks UTF-8 on every system (on Windows a path of
+// std::string would be read in the ANSI code page).
+std::filesystem::path PathOfUtf8(const char* text) {
+  const std::string bytes = text;
+  return std::filesystem::path(std::u8string(bytes.begin(), bytes.end()));
+}
+
 // The folder the running executable lies in, or empty when it cannot be told.
 std::filesystem::path ExecutableFolder(const char* argv0) {
-  char target[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", target, sizeof(target) - 1);
-  if (length > 0) {
-    target[length] = '\0';
-    return std::filesystem::path(target).parent_path();
+  if (char* base = SDL_GetBasePath()) {
+    std::filesystem::path folder = PathOfUtf8(base);
+    SDL_free(base);
+    return folder;
   }
-  // Without /proc, argv0 names the executable when it holds a path; a bare
+  // Without it, argv0 names the executable when it holds a path; a bare
   // name was found on PATH and tells nothing.
-  if (argv0 == nullptr || std::string(argv0).find('/') == std::string::npos) return {};
+  if (argv0 == nullptr || std::string(argv0).find_first_of("/\\") == std::string::npos) return {};
   std::error_code error;
   auto path = std::filesystem::absolute(argv0, error);
   return error ? std::filesystem::path() : path.parent_path();
@@ -50,7 +50,7 @@ bool IsHeadlessDriver(const char* driver) {
 }
 
 bool VideoDriverNamedByUser() {
-  const char* named = std::getenv("SDL_VIDEODRIVER");
+  const char* named = SDL_getenv("SDL_VIDEODRIVER");
   return named != nullptr && *named != '\0';
 }
 
@@ -66,42 +66,6 @@ std::string NoDisplayReason() {
          " driver)";
 }
 
-// While a notice runs its own event loop, SDL's signal handlers would only
-// queue a quit that nobody reads until the box is closed. The game keeps
-// nothing to save, so a SIGTERM or SIGINT then ends it at once with status 0,
-// as Escape would.
-void EndAtOnce(int) { _exit(0); }
-
-class TEndOnSignal {
- public:
-  TEndOnSignal() {
-    struct sigaction end {};
-    end.sa_handler = EndAtOnce;
-    sigemptyset(&end.sa_mask);
-    sigaction(SIGTERM, &end, &_savedTerm);
-    sigaction(SIGINT, &end, &_savedInt);
-  }
-  ~TEndOnSignal() {
-    sigaction(SIGTERM, &_savedTerm, nullptr);
-    sigaction(SIGINT, &_savedInt, nullptr);
-  }
-  TEndOnSignal(const TEndOnSignal&) = delete;
-  TEndOnSignal& operator=(const TEndOnSignal&) = delete;
-
- private:
-  struct sigaction _savedTerm {};
-  struct sigaction _savedInt {};
-};
-
-// Sleeps until the steady clock (CLOCK_MONOTONIC) reads `due` microseconds,
-// in one wake-up: an absolute deadline does not drift when a nap is cut short.
-void SleepUntilMicros(int64_t due) {
-  const timespec deadline{static_cast<time_t>(due / 1'000'000),
-                          static_cast<long>(due % 1'000'000) * 1000};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-  }
-}
-
 // Why SDL's window surface cannot show the canvas, or nothing when it can.
 std::string WhySurfaceCannotShowTheCanvas(SDL_Window* window) {
   SDL_ClearError();
@@ -113,12 +77,8 @@ std::string WhySurfaceCannotShowTheCanvas(SDL_Window* window) {
       reason = std::string("SDL's ") + (driver ? driver : "video") +
                " driver gives the window no surface to draw in";
     }
-    // SDL knows no pixel format for the visuals of a screen with a palette.
-    const bool x11 = driver != nullptr && std::string(driver) == "x11";
-    if (x11 && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_UNKNOWN) {
-      reason += " (the X screen's visual is " + TX11Presenter::DefaultVisualName() +
-                ", and the game draws in true colour)";
-    }
+    const std::string why = TDisplaySystem::WhyNoTrueColour(window);
+    if (!why.empty()) reason += " (" + why + ")";
     return reason;
   }
   const Uint32 format = surface->format->format;
@@ -141,6 +101,10 @@ uint32_t ClearColour() {
 
 }  // namespace
 
+void TSdlPlatform::ReportStartUpError(const std::string& line) {
+  TOperatingSystem::ReportStartUpError(line);
+}
+
 std::unique_ptr<TSdlPlatform> TSdlPlatform::Prepare(const char* argv0, std::string& error) {
   const std::filesystem::path folder = ExecutableFolder(argv0);
   std::error_code ignored;
@@ -148,6 +112,8 @@ std::unique_ptr<TSdlPlatform> TSdlPlatform::Prepare(const char* argv0, std::stri
   // game survives; it is not a reason to stop here.
   if (!folder.empty()) std::filesystem::current_path(folder, ignored);
 
+  // The game's own main() is the program's entry, not SDL's.
+  SDL_SetMainReady();
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) < 0) {
     error = std::string("cannot start SDL: ") + SDL_GetError();
     return nullptr;
@@ -201,19 +167,14 @@ bool TSdlPlatform::OpenWindow(int width, int height, const std::string& title, s
       return false;
     }
   }
-  _events = TX11EventCheck::Open(_window);
-  _heldInput = TX11HeldInput::Open(_window);
+  _events = TDisplaySystem::OpenEventCheck(_window);
+  _heldInput = TDisplaySystem::OpenHeldInput(_window);
   return true;
 }
 
 bool TSdlPlatform::CreateDrawableWindow(int width, int height, const std::string& title,
                                         std::string& error, std::string& undrawable) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver != nullptr && std::string(driver) == "x11") {
-    if (const unsigned long visual = TX11Presenter::VisualForWindow()) {
-      SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
-    }
-  }
+  TDisplaySystem::PrepareWindow();
   // Shown by the first Present, with the first frame in it: an empty window
   // would stand on the screen meanwhile.
   _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
@@ -224,10 +185,13 @@ bool TSdlPlatform::CreateDrawableWindow(int width, int height, const std::string
   }
   _width = width;
   _height = height;
-  _presenter = TX11Presenter::Open(_window, width, height);
+  _presenter = TDisplaySystem::OpenPresenter(_window, width, height);
   if (_presenter != nullptr) return true;
   undrawable = WhySurfaceCannotShowTheCanvas(_window);
-  if (undrawable.empty()) return true;
+  if (undrawable.empty()) {
+    _presenter = std::make_unique<TSurfacePresenter>(_window);
+    return true;
+  }
   SDL_DestroyWindow(_window);
   _window = nullptr;
   return false;
@@ -293,53 +257,16 @@ bool TSdlPlatform::BeginFrame(int width, int height) {
 
 void TSdlPlatform::Present(const TCanvas& canvas) {
   if (_window == nullptr) return;
-  if (_presenter) {
-    int width = 0, height = 0;
-    SDL_GetWindowSize(_window, &width, &height);
-    // The window keeps what was sent last, unless it lost it.
-    const bool whole = BeginFrame(width, height);
-    const std::vector<TCanvas::TRect> rects = RectsToSend(canvas, width, height, whole);
-    if (rects.empty()) return;
-    ShowOnce();
-    _presenter->Present(canvas, rects);
-    if (whole) _presenter->Fill(RectsBeyond(canvas, width, height), ClearColour());
-    return;
-  }
-  // Asked for every frame: SDL makes a new surface when the window's size changes.
-  SDL_Surface* surface = SDL_GetWindowSurface(_window);
-  if (surface == nullptr) return;
-  // The surface keeps the pixels shown last, so only the tiles the canvas
-  // marks changed need copying and sending, unless the surface is new or
-  // the window lost what it showed.
-  const bool whole = BeginFrame(surface->w, surface->h) || surface != _surface;
-  const std::vector<TCanvas::TRect> changed = RectsToSend(canvas, surface->w, surface->h, whole);
-  if (changed.empty()) return;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return;
-  const int bytes = SDL_BYTESPERPIXEL(surface->format->format);
-  std::vector<SDL_Rect> rects;
-  for (const TCanvas::TRect& r : changed) {
-    // A straight copy when the formats agree, a conversion otherwise.
-    const auto* from = reinterpret_cast<const uint8_t*>(canvas.Pixels()) +
-                       size_t(r.y) * canvas.Pitch() + size_t(r.x) * 4;
-    auto* to =
-        static_cast<uint8_t*>(surface->pixels) + size_t(r.y) * surface->pitch + size_t(r.x) * bytes;
-    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_XRGB8888, from, canvas.Pitch(),
-                      surface->format->format, to, surface->pitch);
-    rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
-  }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (whole) {
-    const uint32_t xrgb = ClearColour();
-    const Uint32 clear =
-        SDL_MapRGB(surface->format, Uint8(xrgb >> 16), Uint8(xrgb >> 8), Uint8(xrgb));
-    for (const TCanvas::TRect& r : RectsBeyond(canvas, surface->w, surface->h)) {
-      rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
-      SDL_FillRect(surface, &rects.back(), clear);
-    }
-  }
+  IWindowPresenter::TTarget target;
+  if (!_presenter->BeginFrame(target)) return;
+  // The window keeps what was sent last, unless it lost it or its
+  // presenter's copy is new.
+  const bool whole = BeginFrame(target.width, target.height) || target.fresh;
+  const std::vector<TCanvas::TRect> rects = RectsToSend(canvas, target.width, target.height, whole);
+  if (rects.empty()) return;
   ShowOnce();
-  _surface = surface;
-  SDL_UpdateWindowSurfaceRects(_window, rects.data(), static_cast<int>(rects.size()));
+  _presenter->Present(canvas, rects);
+  if (whole) _presenter->Fill(RectsBeyond(canvas, target.width, target.height), ClearColour());
 }
 
 void TSdlPlatform::ShowOnce() {
@@ -348,15 +275,11 @@ void TSdlPlatform::ShowOnce() {
   _shown = true;
 }
 
-int64_t TSdlPlatform::NowMicros() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return int64_t{now.tv_sec} * 1'000'000 + now.tv_nsec / 1000;
-}
+int64_t TSdlPlatform::NowMicros() { return TOperatingSystem::SteadyMicros(); }
 
 void TSdlPlatform::SleepMicros(int64_t micros) {
   if (micros <= 0) return;
-  SleepUntilMicros(NowMicros() + micros);
+  TOperatingSystem::SleepUntilSteadyMicros(NowMicros() + micros);
 }
 
 void TSdlPlatform::PumpEvents() {
@@ -446,8 +369,7 @@ std::shared_ptr<TSound> TSdlPlatform::LoadSound(const std::string& path, int) {
 void TSdlPlatform::Notify(const std::string& caption, const std::string& text, int) {
   // The clock runs on meanwhile, so the timer counts the ticks of the open box.
   {
-    const TEndOnSignal endOnSignal;
-    const TChildrenDieWithUs boxDiesWithTheGame;
+    const TNoticeGuard guard;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), _window);
   }
   // The box took the activation from the window, whether or not a window

@@ -7,19 +7,25 @@
 // The window comes on screen with the first frame in it, and from then on
 // only the parts of the canvas that changed are sent to it: on an X display
 // with a true-colour visual without waiting for the server each frame
-// (TX11Presenter), elsewhere through SDL's window surface, unaccelerated
-// where SDL gives one, else SDL's default (Wayland's needs it). A window made
-// larger than asked (some window managers maximise every window) shows the
-// canvas at its top left and the clear colour beyond.
+// (TX11Presenter), elsewhere (Windows, Wayland) through SDL's window surface,
+// unaccelerated where SDL gives one, else SDL's default (Wayland's needs it).
+// A window made larger than asked (some window managers maximise every
+// window) shows the canvas at its top left and the clear colour beyond.
+//
+// What differs between systems lies in rooms of its own, each built only
+// where it applies: x11/ and posix/ on Linux, windows/ on Windows
+// (DisplaySystem.h, OperatingSystem.h).
 //
 // SDL turns SIGINT and SIGTERM into a quit event, which arrives here as a
 // terminate request like the window's close box. SDL shows its message box
-// from a process of its own on X; that process is killed by the kernel when
-// the game ends, so no box outlives it (TChildrenDieWithUs).
+// on X from a process of its own, which is killed by the kernel when the game
+// ends, so no box outlives it (TNoticeGuard); on Windows the box is the
+// game's own.
 //
 // Every held state and press count is forgotten when the window loses or
-// gains activation; on X, what is already held down when it gains activation
-// counts only once released and pressed again (TX11HeldInput).
+// gains activation; on X and on Windows, what is already held down when it
+// gains activation counts only once released and pressed again
+// (TX11HeldInput, TWindowsHeldInput).
 
 #include <memory>
 #include <string>
@@ -29,16 +35,18 @@
 #include "Platform.h"
 
 struct SDL_Window;
-struct SDL_Surface;
 union SDL_Event;
+class IEventCheck;
+class IHeldInput;
+class IWindowPresenter;
 class TSdlMixer;
-class TX11EventCheck;
-class TX11HeldInput;
-class TX11Presenter;
 
 class TSdlPlatform : public IPlatform {
  public:
-  // Makes the folder of the executable (/proc/self/exe, or argv0) the working
+  // A start-up error in one line, where the player sees it (stderr, and on
+  // Windows a message box).
+  static void ReportStartUpError(const std::string& line);
+  // Makes the folder of the executable (SDL_GetBasePath, or argv0) the working
   // directory and readies events, timing and audio; no window exists yet. A
   // missing sound device is not an error: sound is then silent. Returns no
   // platform, with the reason in `error`, when SDL itself cannot start.
@@ -67,8 +75,8 @@ class TSdlPlatform : public IPlatform {
   // Activation gained: every held state and count is forgotten, and what the
   // display holds down already is ignored until it has been released.
   void StartInputAfresh();
-  // Creates the window with what draws into it: the X11 presenter, or SDL's
-  // window surface. When the surface cannot show the canvas, leaves no
+  // Creates the window with what draws into it: the display's own
+  // presenter, or SDL's window surface. When the surface cannot show the canvas, leaves no
   // window and the reason in `undrawable`; `error` names any other failure.
   bool CreateDrawableWindow(int width, int height, const std::string& title, std::string& error,
                             std::string& undrawable);
@@ -88,18 +96,16 @@ class TSdlPlatform : public IPlatform {
   SDL_Window* _window = nullptr;
   int64_t _lastPump = 0;
   int64_t _lastFullPump = 0;
-  // On an X display: tells when SDL's pump has nothing to read.
-  std::unique_ptr<TX11EventCheck> _events;
-  // On an X display: what is held down when the window gains activation.
-  std::unique_ptr<TX11HeldInput> _heldInput;
-  // The surface last presented to, which holds the picture on screen.
-  SDL_Surface* _surface = nullptr;
+  // Where the display can tell: when SDL's pump has nothing to read.
+  std::unique_ptr<IEventCheck> _events;
+  // Where the display can tell: what is held down when the window gains activation.
+  std::unique_ptr<IHeldInput> _heldInput;
   bool _shown = false;
   bool _exposed = false;
   // The window's size when last presented to.
   int _width = 0, _height = 0;
-  // On an X display: frames go through it instead of SDL's window surface.
-  std::unique_ptr<TX11Presenter> _presenter;
+  // The way frames go into the window: the display's own, or SDL's window surface.
+  std::unique_ptr<IWindowPresenter> _presenter;
   bool _videoStarted = false;
   std::shared_ptr<TSdlMixer> _mixer;
 };

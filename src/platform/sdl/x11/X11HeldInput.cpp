@@ -5,8 +5,8 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
-#include "KeyMap.h"
 #include "VirtualKeys.h"
+#include "X11KeyMap.h"
 
 std::unique_ptr<TX11HeldInput> TX11HeldInput::Open(SDL_Window* window) {
   SDL_SysWMinfo info;

@@ -208,7 +208,8 @@ struct TX11Presenter::TConnection {
   }
 };
 
-TX11Presenter::TX11Presenter(std::unique_ptr<TConnection> connection) : _x(std::move(connection)) {}
+TX11Presenter::TX11Presenter(SDL_Window* window, std::unique_ptr<TConnection> connection)
+    : _window(window), _x(std::move(connection)) {}
 
 TX11Presenter::~TX11Presenter() = default;
 
@@ -274,7 +275,13 @@ std::unique_ptr<TX11Presenter> TX11Presenter::Open(SDL_Window* window, int width
   if (!x.MakeImage(width, height)) return nullptr;
   x.gc = XCreateGC(x.display, x.window, 0, nullptr);
   if (x.gc == nullptr) return nullptr;
-  return std::unique_ptr<TX11Presenter>(new TX11Presenter(std::move(connection)));
+  return std::unique_ptr<TX11Presenter>(new TX11Presenter(window, std::move(connection)));
+}
+
+bool TX11Presenter::BeginFrame(TTarget& target) {
+  SDL_GetWindowSize(_window, &target.width, &target.height);
+  target.fresh = false;
+  return true;
 }
 
 bool TX11Presenter::SharesMemory() const { return _x->attached; }

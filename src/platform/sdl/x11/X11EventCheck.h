@@ -7,15 +7,17 @@
 
 #include <memory>
 
+#include "DisplaySystem.h"
+
 struct SDL_Window;
 
-class TX11EventCheck {
+class TX11EventCheck : public IEventCheck {
  public:
   // None when the window is not on an X display.
   static std::unique_ptr<TX11EventCheck> Open(SDL_Window* window);
 
   // Events already read and queued, or data waiting on the socket.
-  bool MayHaveEvents() const;
+  bool MayHaveEvents() const override;
 
  private:
   TX11EventCheck(void* display, int socket) : _display(display), _socket(socket) {}

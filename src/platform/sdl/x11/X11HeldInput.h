@@ -11,18 +11,18 @@
 #include <memory>
 #include <vector>
 
+#include "DisplaySystem.h"
+
 struct SDL_Window;
 
-class TX11HeldInput {
+class TX11HeldInput : public IHeldInput {
  public:
   // None when the window is not on an X display.
   static std::unique_ptr<TX11HeldInput> Open(SDL_Window* window);
 
-  // Virtual-key codes of the held keys the game has a code for, in the
-  // keyboard's current layout.
-  std::vector<int> HeldKeys() const;
-  // The held mouse buttons as the game numbers them (1 left, 2 right, 3 middle).
-  std::vector<int> HeldButtons() const;
+  // In the keyboard's current layout.
+  std::vector<int> HeldKeys() const override;
+  std::vector<int> HeldButtons() const override;
 
  private:
   explicit TX11HeldInput(void* display) : _display(display) {}

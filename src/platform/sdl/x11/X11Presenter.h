@@ -21,10 +21,11 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "WindowPresenter.h"
 
 struct SDL_Window;
 
-class TX11Presenter {
+class TX11Presenter : public IWindowPresenter {
  public:
   // The id of a visual of the X display named by DISPLAY that the presenter
   // can fill, for SDL to create the window with, when the screen's default
@@ -41,10 +42,10 @@ class TX11Presenter {
   TX11Presenter(const TX11Presenter&) = delete;
   TX11Presenter& operator=(const TX11Presenter&) = delete;
 
-  // Copies the rectangles of the canvas into the window.
-  void Present(const TCanvas& canvas, const std::vector<TCanvas::TRect>& rects);
-  // Paints the rectangles of the window in one colour, 0x00RRGGBB.
-  void Fill(const std::vector<TCanvas::TRect>& rects, uint32_t xrgb);
+  // The window keeps what was sent last: no frame is fresh.
+  bool BeginFrame(TTarget& target) override;
+  void Present(const TCanvas& canvas, const std::vector<TCanvas::TRect>& rects) override;
+  void Fill(const std::vector<TCanvas::TRect>& rects, uint32_t xrgb) override;
   // Waits until the server has put the last frame into the window; the next
   // frame may not be written to the shared memory before. A server that
   // stays silent for a tenth of a second is not waited for any longer: at
@@ -55,7 +56,8 @@ class TX11Presenter {
 
  private:
   struct TConnection;
-  explicit TX11Presenter(std::unique_ptr<TConnection> connection);
+  TX11Presenter(SDL_Window* window, std::unique_ptr<TConnection> connection);
 
+  SDL_Window* _window;
   std::unique_ptr<TConnection> _x;
 };
