@@ -165,7 +165,9 @@ start_display() {
 
 # launch_game NAME PROGRAM [VAR=VALUE...]: starts PROGRAM (the built game, a
 # copy of it, or an installed game's launcher, a link started as it is) from /,
-# through env with those arguments (variables, or env's own options), its
+# through env with those arguments (variables, or env's own options) and
+# through $GAME_RUNNER when it names one (tools/wine-run.sh for the Windows
+# game, which then runs in the process started here), its
 # output and stderr kept among the records as NAME.out and NAME.err, and waits
 # for its window. Sets $game_pid, $wid and the window's place
 # (read_window_place). The leak check stays on: the sanitizer build of the game
@@ -175,7 +177,8 @@ launch_game() {
   program=$(realpath --no-symlinks "$2")
   game_program=$(readlink -f "$2")
   shift 2
-  (cd / && exec env "$@" "$program") >"$work/$name.out" 2>"$work/$name.err" &
+  (cd / && exec env "$@" ${GAME_RUNNER:+"$GAME_RUNNER"} "$program") >"$work/$name.out" \
+    2>"$work/$name.err" &
   game_pid=$!
   wid=""
   within 60 game_window_found || fail "$name: no window named Varnotel within a minute"
