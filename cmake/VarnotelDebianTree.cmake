@@ -43,6 +43,8 @@ file(CHMOD ${doc}/copyright PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_
 
 # The first line of a Debian changelog: "varnotel (VERSION) DISTRIBUTION; urgency=...".
 file(STRINGS ${CPACK_VARNOTEL_CHANGELOG} newest LIMIT_COUNT 1)
+# file(STRINGS) hands the line back as a list, its semicolon escaped.
+string(REPLACE "\\;" ";" newest "${newest}")
 string(REPLACE "." "\\." version_pattern "${CPACK_PACKAGE_VERSION}")
 if(NOT newest MATCHES "^${CPACK_PACKAGE_NAME} \\(${version_pattern}\\) ")
   message(FATAL_ERROR "The newest entry of ${CPACK_VARNOTEL_CHANGELOG} is not for "
