@@ -2,7 +2,8 @@
 # Installs the Debian packages that one purpose needs:
 #   setup.sh play   building the game and running it on a desktop
 #   setup.sh test   that, and building and running the tests, benchmarks and fuzzers,
-#                   and checking the layout and the install
+#                   and checking the layout, the install and the package
+#   setup.sh package  building the game and making its Debian package
 # Packages already present are skipped, so a second run costs nothing.
 set -euo pipefail
 
@@ -18,6 +19,9 @@ build=(
 # them it fails and the notice is never seen. A desktop's X server finds them
 # here once the package is installed.
 run=(xfonts-base)
+# CPack's Debian generator finds the package's dependencies with dpkg-shlibdeps
+# (dpkg-dev); lintian checks the package and `file` tells a stripped program.
+packaging=(dpkg-dev lintian file)
 # GoogleTest and Google Benchmark; a virtual X server with the tools that drive
 # the real window and read it back; clang and LLVM for the fuzzers; a window
 # manager and a second program's window (xmessage) to take the focus from the
@@ -35,14 +39,16 @@ tests=(
 )
 
 usage() {
-  echo "usage: tools/setup.sh play|test"
-  echo "  play   what building the game and running it on a desktop need"
-  echo "  test   that, and what the tests, benchmarks and fuzzers need"
+  echo "usage: tools/setup.sh play|test|package"
+  echo "  play     what building the game and running it on a desktop need"
+  echo "  test     that, and what the tests, benchmarks, fuzzers and the package's check need"
+  echo "  package  what building the game and making its Debian package need"
 }
 [ $# -le 1 ] || { usage >&2 && exit 2; }
 case "${1:-}" in
   play) packages=("${build[@]}" "${run[@]}") ;;
-  test) packages=("${build[@]}" "${run[@]}" "${tests[@]}") ;;
+  test) packages=("${build[@]}" "${run[@]}" "${tests[@]}" "${packaging[@]}") ;;
+  package) packages=("${build[@]}" "${packaging[@]}") ;;
   -h | --help) usage && exit 0 ;;
   *) usage >&2 && exit 2 ;;
 esac

@@ -6,7 +6,9 @@
 # types first is built with each of Debian's compilers and all but its
 # real-window tests run, so that a warning either one gives (here warnings are
 # errors) cannot come in unseen. Last, the game is built, installed and played
-# as a package has it, and built as another project's subproject.
+# as a package has it, and built as another project's subproject; then its
+# Debian package is made, checked with lintian, installed with apt, played and
+# purged.
 #
 # Every part of the build is asked for by name (ON), so that a missing tool
 # stops the configure here, where a player's build would leave the part out.
@@ -15,8 +17,9 @@ usage() {
   echo "usage: tools/test.sh"
   echo "Installs what the tests need (tools/setup.sh test), checks the layout with clang-format,"
   echo "builds the game and its tests under the sanitizers in build/ and plain with GCC and clang"
-  echo "in build-gcc/ and build-clang/, runs every test of build/, and checks the install"
-  echo "(tests/install/install_test.sh)."
+  echo "in build-gcc/ and build-clang/, runs every test of build/, checks the install"
+  echo "(tests/install/install_test.sh), and makes the Debian package (tools/package.sh linux)"
+  echo "and checks it installed (tests/package/deb_test.sh)."
 }
 case "${1:-}" in
   -h | --help) usage && exit 0 ;;
@@ -48,3 +51,8 @@ done
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 bash tests/install/install_test.sh build
+
+# Only the Linux packages: they are what this machine can install and check.
+bash tools/package.sh linux
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)
+bash tests/package/deb_test.sh "varnotel_${version}_$(dpkg --print-architecture).deb" build
