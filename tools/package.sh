@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Makes the game's packages and copies them into the clone's root folder. Each
 # system's packages have a function of their own, run from the choice at the
-# end; today the Linux part is the Debian package, built by CPack from the
-# install tree (cmake/VarnotelPackage.cmake).
+# end, each built by CPack from the install tree (cmake/VarnotelPackage.cmake):
+# for Linux the Debian package, for 64-bit Windows a zip of the game's folder
+# and an NSIS installer, cross-built with MinGW-w64 on libraries built from
+# Debian's source packages (tools/windows-deps.sh, into build-win64-deps/).
 set -euo pipefail
 usage() {
-  echo "usage: tools/package.sh [linux]"
+  echo "usage: tools/package.sh [linux|windows]"
   echo "Makes the game's packages in the clone's root folder; with a system's name, only that"
   echo "system's. linux: the Debian package varnotel_VERSION_ARCH.deb, built in build-package-linux/."
+  echo "windows: varnotel-VERSION-win64.zip and the installer varnotel-VERSION-win64.exe, built in"
+  echo "build-package-win64/."
 }
 case "${1:-}" in
   -h | --help) usage && exit 0 ;;
@@ -35,8 +39,28 @@ linux_packages() {
   echo "package: $root/$deb"
 }
 
+# windows_packages: the game cross-built optimised for 64-bit Windows, without
+# tests, and its zip and installer. The build's tools run under Wine.
+windows_packages() {
+  local deps=build-win64-deps build=build-package-win64 version name
+  bash tools/setup.sh windows
+  bash tools/windows-deps.sh "$deps"
+  cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake \
+    -DVARNOTEL_WINDOWS_DEPS="$root/$deps/prefix" -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_TESTING=OFF -DVARNOTEL_BENCH=OFF
+  cmake --build "$build" -j"$jobs"
+  rm -f "$build"/varnotel-*-win64.zip "$build"/varnotel-*-win64.exe
+  (cd "$build" && cpack -G ZIP && cpack -G NSIS)
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+  name=varnotel-$version-win64
+  cp "$build/$name.zip" "$build/$name.exe" "$root/"
+  echo "package: $root/$name.zip"
+  echo "package: $root/$name.exe"
+}
+
 case "${1:-all}" in
   linux) linux_packages ;;
-  all) linux_packages ;;
+  windows) windows_packages ;;
+  all) linux_packages && windows_packages ;;
   *) usage >&2 && exit 2 ;;
 esac

@@ -18,8 +18,8 @@ usage() {
   echo "Installs what the tests need (tools/setup.sh test), checks the layout with clang-format,"
   echo "builds the game and its tests under the sanitizers in build/ and plain with GCC and clang"
   echo "in build-gcc/ and build-clang/, runs every test of build/, checks the install"
-  echo "(tests/install/install_test.sh), and makes the Debian package (tools/package.sh linux)"
-  echo "and checks it installed (tests/package/deb_test.sh)."
+  echo "(tests/install/install_test.sh), builds the game for Windows in build-win64/ and runs its"
+  echo "tests under Wine, and makes every package (tools/package.sh) and checks each (tests/package/)."
 }
 case "${1:-}" in
   -h | --help) usage && exit 0 ;;
@@ -52,7 +52,20 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 
 bash tests/install/install_test.sh build
 
-# Only the Linux packages: they are what this machine can install and check.
-bash tools/package.sh linux
+# The game for 64-bit Windows, cross-built on the libraries built from
+# Debian's source packages, and its tests run under Wine: the unit and
+# scenario tests, and the play test in a real window on Xvfb, which reads the
+# screen with the Linux build's probe.
+bash tools/windows-deps.sh build-win64-deps
+cmake -S . -B build-win64 --toolchain cmake/mingw-w64-x86_64.cmake \
+  -DVARNOTEL_WINDOWS_DEPS="$PWD/build-win64-deps/prefix" "${parts[@]}" -DVARNOTEL_BENCH=OFF \
+  -DVARNOTEL_FUZZ=OFF -DVARNOTEL_SCREEN_PROBE="$PWD/build/tests/support/screen_probe"
+cmake --build build-win64 -j"$jobs"
+ctest --test-dir build-win64 --output-on-failure -j"$jobs"
+
+# Every package, each checked as a player gets it: the .deb installed with
+# apt on this machine and purged, the zip and the installer under Wine.
+bash tools/package.sh
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)
 bash tests/package/deb_test.sh "varnotel_${version}_$(dpkg --print-architecture).deb" build
+bash tests/package/windows_test.sh "varnotel-$version-win64.zip" "varnotel-$version-win64.exe" build

@@ -9,8 +9,10 @@
 set -euo pipefail
 export WINEPREFIX=${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/varnotel/wine64}
 export WINEDEBUG=${WINEDEBUG:--all}
-# Wine would offer to download Mono and Gecko while it makes the prefix.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# Wine would offer to download Mono and Gecko while it makes the prefix, and
+# would copy every Start menu entry an installer makes into the desktop's
+# menus of the user running it.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 export WINELOADER=/usr/lib/wine/wine64
 [ -x "$WINELOADER" ] || { echo "wine-run: no $WINELOADER: install wine64" >&2 && exit 127; }
 
