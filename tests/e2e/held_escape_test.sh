@@ -3,7 +3,10 @@
 # game (as when a dialog closed with Escape hands the focus back): the game
 # plays on, however long the key stays down, and quits once Escape is
 # released and pressed again in its own window. Under a window manager
-# (openbox), with xmessage for the other program, driven with xdotool.
+# (openbox), driven with xdotool. The other program is xmessage; for the
+# Windows game, run through $GAME_RUNNER (Wine), it is a Windows program too,
+# Wine's Notepad: Windows knows which keys are down whichever of its programs
+# they went to, as Wine does for its own programs only.
 #
 # usage: held_escape_test.sh GAME_BINARY
 set -uo pipefail
@@ -18,20 +21,32 @@ wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'windo
 within 60 wm_running || fail "openbox did not take the display"
 
 launch_game game "$game" SDL_AUDIODRIVER=dummy
-xmessage -name other "another program" >"$work/xmessage.out" 2>&1 &
+if [ -n "${GAME_RUNNER:-}" ]; then
+  other_name=Notepad
+  other_class='^notepad\.exe$'
+  "$GAME_RUNNER" notepad >"$work/other.out" 2>&1 &
+else
+  other_name=xmessage
+  other_class='^other$'
+  xmessage -name other "another program" >"$work/other.out" 2>&1 &
+fi
+session_pids="$session_pids $!"
 other=""
-other_found() { other=$(xdotool search --classname '^other$' 2>/dev/null | head -n1); [ -n "$other" ]; }
-within 60 other_found || fail "the xmessage window never came"
+other_found() {
+  other=$(xdotool search --onlyvisible --classname "$other_class" 2>/dev/null | head -n1)
+  [ -n "$other" ]
+}
+within 60 other_found || fail "the $other_name window never came"
 
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 xdotool windowactivate "$other" 2>/dev/null
-within 30 active_is "$other" || fail "xmessage never got the focus"
+within 30 active_is "$other" || fail "$other_name never got the focus"
 escape_held() { xdotool keydown Escape; }
 escape_held
 xdotool windowactivate "$wid" 2>/dev/null
 within 30 active_is "$wid" || fail "the game never got the focus back"
 read_window_place
-pass "Escape held in xmessage while the focus came to the game"
+pass "Escape held in $other_name while the focus came to the game"
 
 # The game's picture changes every frame while it plays (the life bar drains).
 # Sixty changes are at least a second of play with the key down: past SDL's
