@@ -96,6 +96,20 @@ done
 pass "varnotel.exe imports only Windows' own DLLs: $(echo $imports)"
 grep -q "^Subsystem.*(Windows GUI)" <<<"$headers" ||
   fail "varnotel.exe is not a program of the Windows desktop (it would open a console)"
+# Explorer and the taskbar show its icon and its version: resources of the
+# types icon (3), icon group (14) and version (16), the version's strings
+# in UTF-16.
+resource_types=$(sed -n 's/^[0-9a-f]*   Entry: ID: 0x0*\([0-9a-f]*\),.*/\1/p' <<<"$headers" | tr '\n' ' ')
+for type in 3 e 10; do
+  [[ " $resource_types" == *" $type "* ]] || fail "varnotel.exe has no resource of type 0x$type ($resource_types)"
+done
+version=${name#varnotel-}
+version=${version%-win64}
+strings -el "$exe" >"$work/strings"
+for text in "$version" Varnotel varnotel.exe; do
+  grep -qx "$text" "$work/strings" || fail "varnotel.exe's version information does not hold $text"
+done
+pass "varnotel.exe is a desktop program with its icon and its version ($version)"
 
 "$wine" --init
 /usr/lib/wine/wineserver -w

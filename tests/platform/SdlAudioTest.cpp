@@ -4,133 +4,19 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "SdlAudio.h"
-#include "SdlPlatform.h"
-#include "Wav.h"
-#include "WavFixtures.h"
+#include "SdlMixerFixture.h"
 
 using namespace wav;
 
-// Outside the unnamed namespace: the mixer names it as a friend.
-class SdlMixerTest : public testing::Test {
- protected:
-  void SetUp() override {
-    // One folder per process: two runs of the tests at once, on one machine,
-    // would otherwise write and delete each other's files.
-    _folder = std::filesystem::path(testing::TempDir()) /
-              ("mixer-" + std::to_string(getpid()) + "-" +
-               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(_folder);
-  }
-  void TearDown() override {
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
-    unsetenv("SDL_DISKAUDIODELAY");
-    std::filesystem::remove_all(_folder);
-  }
-
-  std::string Write(const std::string& name, const Bytes& bytes) {
-    const auto path = _folder / name;
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return path.string();
-  }
-
-  // Opens the disk driver, lets `play` start its sounds, records `seconds`
-  // of output after that, and returns the interleaved stereo samples.
-  std::vector<int16_t> Record(
-      const std::function<std::vector<std::shared_ptr<TSound>>(TSdlMixer&)>& play, double seconds) {
-    const std::string raw = (_folder / "output.raw").string();
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-    // Milliseconds between buffers: faster than real time, still in order.
-    setenv("SDL_DISKAUDIODELAY", "2", 1);
-    {
-      auto mixer = TSdlMixer::Open();
-      EXPECT_FALSE(mixer->IsSilent());
-      EXPECT_EQ(mixer->SampleRate(), 44100);
-      EXPECT_EQ(mixer->OutputChannels(), 2);
-      if (mixer->IsSilent()) return {};
-      // Every start of `play` falls in one mixing period.
-      Hold(*mixer);
-      auto sounds = play(*mixer);
-      Release(*mixer);
-      const uintmax_t start = FileSize(raw);
-      const uintmax_t wanted = start + static_cast<uintmax_t>(seconds * 44100) * 4;
-      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      while (FileSize(raw) < wanted && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-      EXPECT_GE(FileSize(raw), wanted) << "the disk driver stopped writing";
-    }
-    std::ifstream in(raw, std::ios::binary);
-    std::vector<int16_t> samples;
-    int16_t sample;
-    while (in.read(reinterpret_cast<char*>(&sample), sizeof(sample))) samples.push_back(sample);
-    return samples;
-  }
-
-  // While held, the mixer's callback waits: starts made then fall in one period.
-  static void Hold(const TSdlMixer& mixer) { SDL_LockAudioDevice(mixer._device); }
-  static void Release(const TSdlMixer& mixer) { SDL_UnlockAudioDevice(mixer._device); }
-
-  // The samples the mixer plays for a file: the file in the device's format.
-  static std::vector<int16_t> Converted(const TSdlMixer& mixer, const std::string& path) {
-    TPcmSound pcm;
-    std::vector<int16_t> samples;
-    EXPECT_TRUE(LoadPcmWav(path, pcm)) << path;
-    EXPECT_TRUE(mixer.Convert(pcm, samples)) << path;
-    return samples;
-  }
-
-  static uintmax_t FileSize(const std::string& path) {
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(path, error);
-    return error ? 0 : size;
-  }
-
-  std::filesystem::path _folder;
-};
-
-namespace {
-
-// Stereo frames whose left and right samples are both within 1.5% of the levels.
-int FramesAt(const std::vector<int16_t>& samples, int left, int right) {
-  auto near = [](int v, int level) {
-    return std::abs(v - level) <= std::abs(level) * 15 / 1000 + 2;
-  };
-  int frames = 0;
-  for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
-    if (near(samples[i], left) && near(samples[i + 1], right)) ++frames;
-  }
-  return frames;
-}
-
-int Peak(const std::vector<int16_t>& samples) {
-  int peak = 0;
-  for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-  return peak;
-}
-
-}  // namespace
-
 TEST_F(SdlMixerTest, WithoutADeviceReadableSoundsLoadSilent) {
-  setenv("SDL_AUDIODRIVER", "no-such-device", 1);
+  SetSdlEnv("SDL_AUDIODRIVER", "no-such-device");
   auto mixer = TSdlMixer::Open();
   ASSERT_TRUE(mixer->IsSilent());
 
@@ -149,7 +35,7 @@ TEST_F(SdlMixerTest, WithoutADeviceReadableSoundsLoadSilent) {
 }
 
 TEST_F(SdlMixerTest, EveryPcmLayoutLoads) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SetSdlEnv("SDL_AUDIODRIVER", "dummy");
   auto mixer = TSdlMixer::Open();
   ASSERT_FALSE(mixer->IsSilent());
   for (int bits : {8, 16, 24, 32}) {
@@ -167,7 +53,7 @@ TEST_F(SdlMixerTest, EveryPcmLayoutLoads) {
 }
 
 TEST_F(SdlMixerTest, DozensOfPlaysOverlapUntilTheChannelsRunOut) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SetSdlEnv("SDL_AUDIODRIVER", "dummy");
   auto mixer = TSdlMixer::Open();
   ASSERT_FALSE(mixer->IsSilent());
   // Two seconds long, so nothing ends while the channels are handed out.
@@ -332,7 +218,7 @@ TEST_F(SdlMixerTest, NothingPlayedIsSilence) {
 }
 
 TEST_F(SdlMixerTest, SoundsKeepTheDeviceOpenAfterTheMixerIsLetGo) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SetSdlEnv("SDL_AUDIODRIVER", "dummy");
   auto mixer = TSdlMixer::Open();
   ASSERT_FALSE(mixer->IsSilent());
   auto sound = mixer->LoadSound(Write("tone.wav", SteadyWav(16, 22050, 2205, {3000})));
@@ -340,47 +226,4 @@ TEST_F(SdlMixerTest, SoundsKeepTheDeviceOpenAfterTheMixerIsLetGo) {
   mixer.reset();
   EXPECT_GE(sound->Play(), 0);
   sound.reset();  // the device closes here, after its last sound
-}
-
-// A sound server restarted: SDL's disk driver reports its device gone when a
-// write fails, as a real back end does when its server goes away. The game's
-// first device writes into /dev/full; the platform hears it go, finds no
-// device at first (a folder that is not there), and once one can be opened
-// again, the sounds already loaded play on it.
-TEST_F(SdlMixerTest, SoundComesBackWhenTheDeviceGoesAndReturns) {
-  const std::string raw = (_folder / "after.raw").string();
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", "/dev/full", 1);
-  setenv("SDL_DISKAUDIODELAY", "2", 1);
-  std::string error;
-  auto platform = TSdlPlatform::Prepare(nullptr, error);
-  ASSERT_NE(platform, nullptr) << error;
-  auto sound = platform->LoadSound(Write("tone.wav", SteadyWav(16, 44100, 4410, {9000})), 0);
-  ASSERT_NE(sound, nullptr);
-  ASSERT_GE(sound->Play(), 0) << "the first device opened";
-
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  auto pumpUntil = [&](const std::function<bool()>& seen) {
-    while (!seen() && std::chrono::steady_clock::now() < giveUp) {
-      platform->PumpEvents();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return seen();
-  };
-  setenv("SDL_DISKAUDIOFILE", (_folder / "missing" / "none.raw").c_str(), 1);
-  ASSERT_TRUE(pumpUntil([&] { return sound->Play() == -1; }))
-      << "the device never went, or a device that cannot open came back";
-
-  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-  ASSERT_TRUE(pumpUntil([&] { return FileSize(raw) > 0; })) << "no device was opened again";
-  ASSERT_TRUE(pumpUntil([&] { return sound->Play() >= 0; }));
-  std::vector<int16_t> samples;
-  ASSERT_TRUE(pumpUntil([&] {
-    std::ifstream in(raw, std::ios::binary);
-    samples.clear();
-    for (int16_t s; in.read(reinterpret_cast<char*>(&s), sizeof s);) samples.push_back(s);
-    return FramesAt(samples, 9000, 9000) > 4000;
-  })) << "the sound played on the new device is not in its recording";
-  platform.reset();
-  sound.reset();
 }

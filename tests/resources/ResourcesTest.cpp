@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -272,3 +274,48 @@ TEST(Sounds, PitchMovesTheWayEachSoundMeans) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+unsigned Little(const std::string& bytes, size_t at, int size) {
+  unsigned value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes.at(at + i));
+  return value;
+}
+
+}  // namespace
+
+// The Windows executable's icon: one file with every size of the desktop's
+// icons up to 256 pixels, each entry the very PNG file of that size.
+TEST(WindowsIcon, HoldsEachDesktopIconAsItsPng) {
+  const std::string folder = VARNOTEL_ICON_DIR;
+  const std::string ico = FileBytes(folder + "/varnotel.ico");
+  ASSERT_GE(ico.size(), 6u) << "no icon file in " << folder;
+  EXPECT_EQ(Little(ico, 0, 2), 0u);
+  EXPECT_EQ(Little(ico, 2, 2), 1u) << "an icon, not a cursor";
+  const int sizes[] = {16, 24, 32, 48, 64, 128, 256};
+  ASSERT_EQ(Little(ico, 4, 2), std::size(sizes));
+  size_t next = 6 + 16 * std::size(sizes);
+  for (size_t i = 0; i < std::size(sizes); ++i) {
+    const size_t entry = 6 + 16 * i;
+    const int side = sizes[i] == 256 ? 0 : sizes[i];
+    EXPECT_EQ(Little(ico, entry, 1), unsigned(side)) << sizes[i];
+    EXPECT_EQ(Little(ico, entry + 1, 1), unsigned(side)) << sizes[i];
+    EXPECT_EQ(Little(ico, entry + 4, 2), 1u) << "planes, " << sizes[i];
+    EXPECT_EQ(Little(ico, entry + 6, 2), 32u) << "bits a pixel, " << sizes[i];
+    const size_t length = Little(ico, entry + 8, 4), offset = Little(ico, entry + 12, 4);
+    EXPECT_EQ(offset, next) << "the images follow one another, " << sizes[i];
+    ASSERT_LE(offset + length, ico.size()) << sizes[i];
+    const std::string side_name = std::to_string(sizes[i]);
+    EXPECT_EQ(ico.substr(offset, length),
+              FileBytes(folder + "/" + side_name + "x" + side_name + "/apps/varnotel.png"))
+        << sizes[i];
+    next = offset + length;
+  }
+  EXPECT_EQ(next, ico.size()) << "nothing after the last image";
+}

@@ -15,6 +15,15 @@ mkdir -p "$records_root"
 work=$(mktemp -d "$records_root/$(basename "$0" .sh)${RECORD_NAME:+-$RECORD_NAME}.XXXXXX")
 xvfb_pid=""
 game_pid=""
+# The Windows game runs under Wine ($GAME_RUNNER) in a prefix of the test's
+# own, unless the caller names one: a prefix's desktop lives on the display
+# of the first program that started it, and tests running at once start
+# theirs on displays of their own, or on none.
+test_wineprefix=""
+if [ -n "${GAME_RUNNER:-}" ] && [ -z "${WINEPREFIX:-}" ]; then
+  test_wineprefix=$work/wine-prefix
+  export WINEPREFIX=$test_wineprefix
+fi
 # Other processes a test starts (a Wayland compositor), ended on every way out.
 session_pids=""
 
@@ -53,6 +62,12 @@ cleanup() {
   local pid
   for pid in $session_pids; do kill "$pid" 2>/dev/null; done
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  if [ -n "$test_wineprefix" ]; then
+    # The prefix is no record (and large): it goes once its programs have.
+    /usr/lib/wine/wineserver -k 2>/dev/null || true
+    /usr/lib/wine/wineserver -w 2>/dev/null || true
+    rm -rf "$test_wineprefix"
+  fi
   wait 2>/dev/null || true
   if [ "$status" -ne 0 ] || [ -n "${KEEP_WORK:-}" ]; then keep_records; else rm -rf "$work"; fi
 }
