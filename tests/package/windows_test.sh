@@ -33,7 +33,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/varnotel-windows.XXXXXX")
 export WINEPREFIX=$work/prefix
 
 cleanup() {
-  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  "$wine" --kill 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -53,7 +53,7 @@ pass() { echo "ok: $*"; }
 in_wine() {
   local status=0
   "$wine" "$@" || status=$?
-  /usr/lib/wine/wineserver -w
+  "$wine" --wait
   return "$status"
 }
 
@@ -112,7 +112,6 @@ done
 pass "varnotel.exe is a desktop program with its icon and its version ($version)"
 
 "$wine" --init
-/usr/lib/wine/wineserver -w
 plays zip "$exe" || fail "the game unpacked from the zip into \"$unpacked\" did not play"
 
 # --- the installer ---------------------------------------------------------------------

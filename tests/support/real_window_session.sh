@@ -64,8 +64,8 @@ cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   if [ -n "$test_wineprefix" ]; then
     # The prefix is no record (and large): it goes once its programs have.
-    /usr/lib/wine/wineserver -k 2>/dev/null || true
-    /usr/lib/wine/wineserver -w 2>/dev/null || true
+    "$GAME_RUNNER" --kill 2>/dev/null || true
+    "$GAME_RUNNER" --wait 2>/dev/null || true
     rm -rf "$test_wineprefix"
   fi
   wait 2>/dev/null || true
